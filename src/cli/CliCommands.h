@@ -1,0 +1,11 @@
+#pragma once
+#include <QStringList>
+
+namespace quilvo::cli {
+
+// Each returns the process exit status: 0 success, 1 failure, 2 bad usage
+// or (import --strict) a rejected input.
+int runImport(const QStringList &args);
+int runDump(const QStringList &args);
+
+} // namespace quilvo::cli

@@ -1,0 +1,31 @@
+// quilvo-cli: scripted imports and exports over the analyzer's core.
+#include "cli/CliCommands.h"
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+const char *usage =
+    "usage: quilvo-cli COMMAND [OPTIONS] ...\n"
+    "commands:\n"
+    "  import   read NCSA log files into a database file\n"
+    "  dump     write the rows of a database file as CSV\n"
+    "run 'quilvo-cli COMMAND --help' for the options of a command\n";
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        std::fputs(usage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("import"))
+        return quilvo::cli::runImport(args);
+    if (command == QLatin1String("dump"))
+        return quilvo::cli::runDump(args);
+    std::fprintf(stderr, "quilvo-cli: unknown command '%s'\n%s", qPrintable(command), usage);
+    return 2;
+}
