@@ -7,5 +7,6 @@ namespace quilvo::cli {
 // or (import --strict) a rejected input.
 int runImport(const QStringList &args);
 int runDump(const QStringList &args);
+int runTally(const QStringList &args);
 
 } // namespace quilvo::cli

@@ -1,5 +1,354 @@
+// quilvo-cli import: NCSA log files into a new log database, as the analyzer
+// imports them, for scripted imports (cron) and for testing the import.
+#include "analyzer/import/ImportDriver.h"
+#include "analyzer/shell/AnalyzerSettings.h"
 #include "cli/CliCommands.h"
+#include "common/General.h"
+#include "common/SettingsStore.h"
+#include "common/UtcOffset.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+
 namespace quilvo::cli {
-int runImport(const QStringList &) { std::fputs("quilvo-cli import: not built yet\n", stderr); return 1; }
+
+namespace {
+
+const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
+                          "Reads the NCSA log files LOG... into a new log database OUT.mdb (the table WWW\n"
+                          "and its three indexes) exactly as the analyzer's import does. OUT.mdb is\n"
+                          "written beside itself under a temporary name and replaced only on success.\n"
+                          "  -o, --output OUT.mdb       the database file to make\n"
+                          "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
+                          "                             (default: the system's standard offset)\n"
+                          "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
+                          "  --exclude none|images|types:EXT,EXT|non-home\n"
+                          "                             requests left out: none, image files, the listed\n"
+                          "                             extensions, or every request but home pages\n"
+                          "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
+                          "  --strict                   a malformed line or a file that is not an NCSA log\n"
+                          "                             fails the import (exit status 2) instead of being\n"
+                          "                             reported and skipped\n"
+                          "  --help                     show this text\n"
+                          "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
+                          "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
+                          "line of the file from 1, blank ones included).\n"
+                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int signal)
+{
+    interrupted = 1;
+    std::signal(signal, SIG_DFL); // a second one ends the program at once
 }
+
+void PrintError(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+int Fail(const QString &message, int status)
+{
+    PrintError(QStringLiteral("quilvo-cli import: ") + message);
+    return status;
+}
+
+struct ImportArguments {
+    QString output;
+    QStringList logs;
+    std::optional<QString> utcOffset;
+    std::optional<LineEnding> lineEnding;
+    std::optional<ExclusionMode> exclusion;
+    std::optional<QString> types;
+    std::optional<QString> homeExtensions;
+    bool strict = false;
+};
+
+// An extension list as the settings hold it: items joined by commas, a
+// leading "." of an item dropped (the list adds its own).
+std::optional<QString> ExtensionList(const QString &text)
+{
+    QStringList items;
+    for (QString item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (item.startsWith(QLatin1Char('.')))
+            item.remove(0, 1);
+        if (!item.isEmpty())
+            items.append(item);
+    }
+    if (items.isEmpty())
+        return std::nullopt;
+    return items.join(QLatin1Char(','));
+}
+
+// Takes one option with its value into arguments; returns an error text, empty when fine.
+QString TakeOption(ImportArguments &arguments, const QString &name, const QString &value)
+{
+    if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+        arguments.output = value;
+    } else if (name == QLatin1String("--utc-offset")) {
+        static const QRegularExpression offset(QStringLiteral("^[+-]([01][0-9]|2[0-3])[0-5][0-9]$"));
+        if (!offset.match(value).hasMatch())
+            return QStringLiteral("--utc-offset wants +HHMM or -HHMM, not '%1'").arg(value);
+        arguments.utcOffset = value;
+    } else if (name == QLatin1String("--line-ends")) {
+        const QStringList modes{QStringLiteral("crlf"), QStringLiteral("lf"), QStringLiteral("cr")};
+        const qsizetype mode = modes.indexOf(value);
+        if (mode < 0)
+            return QStringLiteral("--line-ends wants crlf, lf or cr, not '%1'").arg(value);
+        arguments.lineEnding = static_cast<LineEnding>(mode);
+    } else if (name == QLatin1String("--exclude")) {
+        if (value == QLatin1String("none"))
+            arguments.exclusion = ExclusionMode::None;
+        else if (value == QLatin1String("images"))
+            arguments.exclusion = ExclusionMode::Images;
+        else if (value == QLatin1String("non-home"))
+            arguments.exclusion = ExclusionMode::HomePages;
+        else if (value.startsWith(QLatin1String("types:")) && (arguments.types = ExtensionList(value.mid(6))))
+            arguments.exclusion = ExclusionMode::Types;
+        else
+            return QStringLiteral("--exclude wants none, images, types:EXT,EXT or non-home, not '%1'").arg(value);
+    } else if (name == QLatin1String("--home-ext")) {
+        arguments.homeExtensions = ExtensionList(value);
+        if (!arguments.homeExtensions)
+            return QStringLiteral("--home-ext wants EXT,EXT, not '%1'").arg(value);
+    } else {
+        return QStringLiteral("unknown option '%1'").arg(name);
+    }
+    return {};
+}
+
+// The arguments, or nullopt with the exit status in status (0 after --help).
+std::optional<ImportArguments> ParseArguments(const QStringList &args, int &status)
+{
+    ImportArguments arguments;
+    const QStringList valued{QStringLiteral("-o"),          QStringLiteral("--output"),  QStringLiteral("--utc-offset"),
+                             QStringLiteral("--line-ends"), QStringLiteral("--exclude"), QStringLiteral("--home-ext")};
+    status = kUsage;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(usage, stdout);
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg == QLatin1String("--strict")) {
+            arguments.strict = true;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            arguments.logs += args.mid(i + 1);
+            break;
+        }
+        if (!arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            arguments.logs.append(arg);
+            continue;
+        }
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        if (!valued.contains(name)) {
+            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QLatin1String(usage)), kUsage);
+            return std::nullopt;
+        }
+        if (equals < 0 && i + 1 == args.size()) {
+            Fail(QStringLiteral("%1 wants a value").arg(name), kUsage);
+            return std::nullopt;
+        }
+        const QString error = TakeOption(arguments, name, equals < 0 ? args[++i] : arg.mid(equals + 1));
+        if (!error.isEmpty()) {
+            Fail(error, kUsage);
+            return std::nullopt;
+        }
+    }
+    if (arguments.output.isEmpty()) {
+        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QLatin1String(usage)), kUsage);
+        return std::nullopt;
+    }
+    if (arguments.logs.isEmpty()) {
+        Fail(QStringLiteral("no log file given\n%1").arg(QLatin1String(usage)), kUsage);
+        return std::nullopt;
+    }
+    return arguments;
+}
+
+// The import's options: what the command line gives, the rest from the
+// analyzer's settings and the system's time zone.
+ImportOptions MakeOptions(const ImportArguments &arguments, const QString &databasePath)
+{
+    const SettingsStore store(kAnalyzerApplication);
+    const AnalyzerSettings settings =
+        AnalyzerSettings::Load(store, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    ImportOptions options;
+    options.databasePath = databasePath;
+    options.utcOffsetText = arguments.utcOffset.value_or(SetUtcOffset());
+    options.lineEnding = arguments.lineEnding.value_or(LineEndingFromSetting(settings.lineFeedTp));
+    const int flg = arguments.exclusion ? static_cast<int>(*arguments.exclusion) : settings.flg;
+    options.exclusions = NotExtList::GetNotExtList(flg, arguments.types.value_or(settings.typ),
+                                                   arguments.homeExtensions.value_or(settings.hpc), NotExtList());
+    return options;
+}
+
+// Answers the import's questions without asking anyone: lines and files it
+// cannot read are reported and skipped (or, strict, end the import); any
+// other failure ends it. An interrupt cancels after the next stored row.
+class CliImportHandler final : public ImportHandler {
+public:
+    explicit CliImportHandler(bool strict) : m_strict(strict) {}
+
+    bool rejected = false; // a --strict rejection ended the import
+    qint64 skippedLines = 0;
+    int skippedFiles = 0;
+
+    ProgressReply report(int, int, const QString &, qint64, qint64, qint64) override
+    {
+        return interrupted ? ProgressReply::CancelRequested : ProgressReply::Continue;
+    }
+
+    bool confirmCancel() override { return true; }
+
+    FileCheckResult notNcsa(const QString &path, LogFileKind kind) override
+    {
+        const QString what = kind == LogFileKind::IisStandard
+                                 ? QStringLiteral("an IIS standard (comma-separated) log, not an NCSA log")
+                                 : QStringLiteral("not an NCSA log");
+        PrintError(QStringLiteral("%1: %2%3").arg(path, what, m_strict ? QString() : QStringLiteral(", skipped")));
+        ++skippedFiles;
+        return reject() ? FileCheckResult::Abort : FileCheckResult::Skip;
+    }
+
+    ErrorAction failed(const ImportFailure &failure) override
+    {
+        if (failure.lineNumber > 0)
+            PrintError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(failure.description));
+        if (failure.step == ImportStep::ParseLine) {
+            ++skippedLines;
+            return reject() ? ErrorAction::Abort : ErrorAction::Ignore;
+        }
+        if (failure.step == ImportStep::CheckFile && failure.number == kInputPastEndOfFile) {
+            PrintError(QStringLiteral("%1: empty file").arg(failure.path));
+            return ErrorAction::Ignore;
+        }
+        if (failure.lineNumber == 0)
+            PrintError(QStringLiteral("quilvo-cli import: ") + failure.description);
+        return ErrorAction::Abort;
+    }
+
+private:
+    bool reject()
+    {
+        rejected = rejected || m_strict;
+        return m_strict;
+    }
+
+    bool m_strict;
+};
+
+// Empty when every log can be read, else the message for the first that cannot.
+QString UnreadableLog(const QStringList &logs)
+{
+    for (const QString &log : logs) {
+        const QFileInfo info(log);
+        if (!info.exists())
+            return QStringLiteral("%1: no such file").arg(log);
+        if (info.isDir())
+            return QStringLiteral("%1: is a directory").arg(log);
+        if (!info.isReadable())
+            return QStringLiteral("%1: cannot read the file").arg(log);
+    }
+    return {};
+}
+
+// Reserves a file name beside output for the database being built; empty
+// with error set when the directory cannot take a new file.
+QString ReserveTemporary(const QString &output, QString &error)
+{
+    QTemporaryFile file(output + QStringLiteral(".XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        error = QStringLiteral("cannot write %1: %2").arg(output, file.errorString());
+        return {};
+    }
+    return file.fileName();
+}
+
+void RemoveTemporary(const QString &path)
+{
+    for (const char *suffix : {"", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The status text the analyzer shows at the end of an import.
+QString EndOfImportText(const ImportResult &result)
+{
+    const QString count = QLocale(QLocale::English).toString(result.totalRecords);
+    const QString period = result.period ? PeriodCaption(result.period->first, result.period->last) : QString();
+    return period + QStringLiteral("総ﾚｺｰﾄﾞ数 ") + count + QStringLiteral("件");
+}
+
+int Import(const ImportArguments &arguments)
+{
+    if (const QString error = UnreadableLog(arguments.logs); !error.isEmpty())
+        return Fail(error, kFailure);
+    const QFileInfo output(arguments.output);
+    if (output.isDir())
+        return Fail(QStringLiteral("%1: is a directory").arg(arguments.output), kFailure);
+    for (const QString &log : arguments.logs) {
+        if (output.exists() && QFileInfo(log).canonicalFilePath() == output.canonicalFilePath())
+            return Fail(QStringLiteral("%1 is also a log to read").arg(arguments.output), kUsage);
+    }
+    QString error;
+    const QString temporary = ReserveTemporary(arguments.output, error);
+    if (temporary.isEmpty())
+        return Fail(error, kFailure);
+
+    CliImportHandler handler(arguments.strict);
+    ImportDriver driver(MakeOptions(arguments, temporary), handler);
+    const ImportResult result = driver.GetLogText(arguments.logs);
+    if (result.outcome != ImportOutcome::Completed) {
+        RemoveTemporary(temporary);
+        if (handler.rejected)
+            return Fail(QStringLiteral("rejected (--strict); %1 not written").arg(arguments.output), kUsage);
+        return Fail(QStringLiteral("%1; %2 not written")
+                        .arg(interrupted ? QStringLiteral("interrupted") : QStringLiteral("failed"), arguments.output),
+                    kFailure);
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary.toStdWString(), arguments.output.toStdWString(), renamed);
+    if (renamed) {
+        RemoveTemporary(temporary);
+        return Fail(
+            QStringLiteral("cannot write %1: %2").arg(arguments.output, QString::fromLocal8Bit(renamed.message())),
+            kFailure);
+    }
+    if (handler.skippedLines > 0 || handler.skippedFiles > 0)
+        PrintError(QStringLiteral("quilvo-cli import: skipped %1 malformed line(s) and %2 file(s)")
+                       .arg(handler.skippedLines)
+                       .arg(handler.skippedFiles));
+    std::printf("%s\n", EndOfImportText(result).toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace
+
+int runImport(const QStringList &args)
+{
+    int status = 0;
+    const std::optional<ImportArguments> arguments = ParseArguments(args, status);
+    if (!arguments)
+        return status;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    return Import(*arguments);
+}
+
+} // namespace quilvo::cli

@@ -10,6 +10,7 @@ const char *usage =
     "commands:\n"
     "  import   read NCSA log files into a database file\n"
     "  dump     write the rows of a database file as CSV\n"
+    "  tally    count the records of a database file as the tally windows do\n"
     "run 'quilvo-cli COMMAND --help' for the options of a command\n";
 }
 
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
         return quilvo::cli::runImport(args);
     if (command == QLatin1String("dump"))
         return quilvo::cli::runDump(args);
+    if (command == QLatin1String("tally"))
+        return quilvo::cli::runTally(args);
     std::fprintf(stderr, "quilvo-cli: unknown command '%s'\n%s", qPrintable(command), usage);
     return 2;
 }

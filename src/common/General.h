@@ -27,34 +27,52 @@ QString PathPart(const QString &path, PathMode mode);
 QString PathPart(const QString &path, PathMode mode, const QString &separators);
 
 // True when a normal (not hidden, not a directory) file matches the path;
-// "*" and "?" in the name part match as wildcards.
+// "*" and "?" in the name part match as wildcards, an empty name part matches
+// any file. A missing directory gives false silently; a directory that cannot
+// be searched, or an invalid name, is reported in a "ﾌｧｲﾙ確認ｴﾗｰ" box and
+// gives false.
 bool FileExists(const QString &path);
-// Name (without directory) of the first normal file matching the path, or empty.
+// Name (without directory) of the first normal file matching the path in name
+// order, or empty. Errors as FileExists.
 QString FindFileName(const QString &path);
-// True when a file can be created in directory (passed with its trailing separator).
+// True when the file directory + "dmy.dmy" can be created (it is deleted again).
+// directory is joined as given, so it carries its trailing separator. Reports nothing.
 bool DirWritable(const QString &directory);
 
+// Path conventions for SplitList's repair of paths split at their spaces.
+// Windows: an item with "\" but no ":\" continues a previous item holding ":\".
+// Posix: an item with "/" not starting with "/" continues a previous item
+// starting with "/".
+enum class PathStyle { Windows, Posix };
+PathStyle NativePathStyle();
+
 // Splits text into at most 100 items; item 0 of the list is empty.
-// code: 0 space+tab, 1 tab, 2 space, -1 NUL, -2 space+tab+NUL, other: that character.
-// Empty text splits the program's command line instead.
+// code: 0 space+tab, 1 tab, 2 space, -1 NUL, -2 space+tab+NUL, 1..65535 that
+// character; any other code has no separator (the whole text is one item).
+// Empty text splits the program's command line instead. Returns the item count.
 int SplitList(QStringList &list, const QString &text, int code);
+int SplitList(QStringList &list, const QString &text, int code, PathStyle style);
 
 // Half-up rounding to decimals, in single precision.
 float RoundDigits(float value, int decimals);
 // Case-sensitive replace of every occurrence; replacements are not rescanned.
 QString ReplaceAll(const QString &text, const QString &search, const QString &replacement);
-// Text cut to at most n bytes of its code page 932 form, never half a
-// character, trailing spaces removed.
+// Text cut to at most n bytes of its code page 932 form, trailing spaces
+// removed. A double-byte character that would straddle the cut is dropped
+// whole; a character the code page lacks counts 2 bytes and is kept as it is.
 QString AnsiLeft(const QString &text, int n);
-// Number of code page 932 bytes of text.
+// Number of code page 932 bytes of text (a character the code page lacks counts 2).
 int AnsiLength(const QString &text);
+
+// Column names of the log table WWW, in column order.
+const QStringList &WwwColumnNames();
 
 // Eight flags, one per column of the log table in column order.
 using DisplayedFieldFlags = std::array<bool, 8>;
 // Flags from the comma-joined column list (case-insensitive substring test).
 DisplayedFieldFlags SetDisplayedFields(const QString &ryakuField);
 
-// "【yyyy.mm.dd】" or "【first～last】" for the loaded period.
+// "【yyyy.mm.dd】" when both fall on one calendar date, else "【first～last】".
 QString PeriodCaption(const QDateTime &first, const QDateTime &last);
 
 } // namespace quilvo

@@ -4,7 +4,10 @@ namespace quilvo::test {
 
 ScriptedPrompt::ScriptedPrompt() : m_previous(installPrompt(this)) {}
 
-ScriptedPrompt::~ScriptedPrompt() { installPrompt(m_previous); }
+ScriptedPrompt::~ScriptedPrompt()
+{
+    installPrompt(m_previous);
+}
 
 int ScriptedPrompt::message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons)
 {
@@ -13,18 +16,24 @@ int ScriptedPrompt::message(const QString &title, const QString &text, MsgIcon i
         return messageAnswers.dequeue();
     switch (buttons) {
     case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return Ok;
-    case MsgButtons::AbortRetryIgnore: return Abort;
+    case MsgButtons::OkCancel:
+        return Ok;
+    case MsgButtons::AbortRetryIgnore:
+        return Abort;
     case MsgButtons::YesNoCancel:
-    case MsgButtons::YesNo: return Yes;
-    case MsgButtons::RetryCancel: return Retry;
+    case MsgButtons::YesNo:
+        return Yes;
+    case MsgButtons::RetryCancel:
+        return Retry;
     }
     return Ok;
 }
 
-std::optional<QString> ScriptedPrompt::input(const QString &, const QString &label, const QString &)
+std::optional<QString> ScriptedPrompt::input(const QString &title, const QString &label, const QString &value)
 {
+    inputTitles.append(title);
     inputLabels.append(label);
+    inputValues.append(value);
     return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
 }
 
@@ -40,6 +49,9 @@ QString ScriptedPrompt::saveFile(const OpenFileRequest &request)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
-void ScriptedPrompt::setBusy(bool busy) { busyDepth += busy ? 1 : -1; }
+void ScriptedPrompt::setBusy(bool busy)
+{
+    busyDepth += busy ? 1 : -1;
+}
 
 } // namespace quilvo::test

@@ -15,8 +15,8 @@ struct AskedMessage {
 
 class ScriptedPrompt final : public Prompt {
 public:
-    ScriptedPrompt();   // installs itself
-    ~ScriptedPrompt() override;  // restores the previous prompt
+    ScriptedPrompt();           // installs itself
+    ~ScriptedPrompt() override; // restores the previous prompt
 
     // Queued answers, consumed in order. An empty queue answers a message with
     // its first button (as the silent prompt does), an input with cancel.
@@ -27,7 +27,10 @@ public:
 
     QList<AskedMessage> messages;
     QList<OpenFileRequest> fileRequests;
+    // One entry per input box, in order: its title, label and default value.
+    QStringList inputTitles;
     QStringList inputLabels;
+    QStringList inputValues;
     int busyDepth = 0;
 
     int message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override;

@@ -1,0 +1,27 @@
+#pragma once
+// What the list windows, the view commands and the period dialog share with
+// the main window. The main window owns everything referenced here and
+// outlives every list window; GUI thread only.
+#include "analyzer/browse/ViewKind.h"
+#include "analyzer/browse/ViewState.h"
+#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/shell/ApplicationState.h"
+#include <QString>
+#include <functional>
+
+namespace quilvo {
+
+class SettingsStore;
+
+struct BrowseContext {
+    ApplicationState &app;
+    ViewState &view;
+    AnalyzerSettings &settings;
+    SettingsStore &store;
+    // Writes status bar panel 1 of the main window.
+    std::function<void(const QString &)> setRecordText;
+    // The state of the main window's 正常ｱｸｾｽ分のみ対象 switch right now.
+    std::function<AccessFilter()> accessFilter;
+};
+
+} // namespace quilvo

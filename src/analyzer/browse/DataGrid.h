@@ -1,0 +1,30 @@
+#pragma once
+// The read-only grid of a list window. Page Up and Page Down move by the rows
+// in view less 2, Up and Down by one row, Left and Right do nothing; every
+// other key (Esc among them) goes on to the window.
+#include <QTableView>
+
+namespace quilvo {
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    // True for the six paging keys (Page Up, Page Down and the four arrows).
+    static bool IsPagingKey(int key);
+    // Moves the current row for a paging key; other keys do nothing.
+    void pageKey(int key);
+    // Rows that fit in the viewport (at least 1).
+    int visibleRows() const;
+    // Pixels that show column's header text and sample in full.
+    int fittingColumnWidth(int column, const QString &sample) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void moveRows(int delta);
+};
+
+} // namespace quilvo

@@ -1,0 +1,55 @@
+#include "analyzer/browse/ListQuery.h"
+
+namespace quilvo {
+
+namespace {
+
+ListSortTerm ParseSortTerm(QString term)
+{
+    term = term.trimmed();
+    if (term.endsWith(QLatin1Char(';')))
+        term.chop(1);
+    term = term.trimmed();
+    ListSortTerm result{term, Qt::AscendingOrder};
+    if (term.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive)) {
+        result.expression = term.chopped(5).trimmed();
+        result.order = Qt::DescendingOrder;
+    } else if (term.endsWith(QLatin1String(" asc"), Qt::CaseInsensitive)) {
+        result.expression = term.chopped(4).trimmed();
+    }
+    return result;
+}
+
+QString DirectionWord(Qt::SortOrder order)
+{
+    return order == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
+} // namespace
+
+ListQuery ListQuery::FromSelect(const BoundSql &select)
+{
+    const qsizetype orderBy = select.text.indexOf(QLatin1String("ORDER BY"), 0, Qt::CaseInsensitive);
+    if (orderBy < 0)
+        return {select.text.trimmed(), select.values, {QStringLiteral("rowid"), Qt::AscendingOrder}};
+    return {select.text.left(orderBy).trimmed(), select.values, ParseSortTerm(select.text.mid(orderBy + 8))};
+}
+
+void ListQuery::SortByField(const QString &fieldName, Qt::SortOrder order)
+{
+    sort = {QLatin1Char('[') + fieldName + QLatin1Char(']'), order};
+}
+
+BoundSql ListQuery::PagedSql(ReadDirection direction, qint64 skip, qint64 limit) const
+{
+    Qt::SortOrder order = sort.order;
+    if (direction == ReadDirection::Backward)
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const QString word = DirectionWord(order);
+    QVariantList bound = values;
+    bound.append(limit);
+    bound.append(skip);
+    return {QStringLiteral("%1 ORDER BY %2 %3, rowid %3 LIMIT ? OFFSET ?").arg(head, sort.expression, word), bound};
+}
+
+} // namespace quilvo

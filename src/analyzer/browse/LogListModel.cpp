@@ -1,0 +1,85 @@
+#include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/ListWindowText.h"
+#include "common/ErrorReport.h"
+#include <limits>
+
+namespace quilvo {
+
+LogListModel::LogListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+LogListModel::~LogListModel() = default;
+
+void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowCount)
+{
+    beginResetModel();
+    m_pager.reset();
+    m_query = query;
+    try {
+        m_pager = std::make_unique<RowPager>(db, query, rowCount);
+    } catch (const StepError &) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void LogListModel::clear()
+{
+    beginResetModel();
+    m_pager.reset();
+    m_query = {};
+    endResetModel();
+}
+
+QVariant LogListModel::value(qint64 row, int column) const
+{
+    if (!m_pager || column < 0)
+        return {};
+    try {
+        const QVariantList &values = m_pager->row(row);
+        return column < values.size() ? values.at(column) : QVariant();
+    } catch (const StepError &) {
+        // A read that fails while painting shows an empty cell; the next
+        // refresh reports the database's error.
+        return {};
+    }
+}
+
+qint64 LogListModel::pagesRead() const
+{
+    return m_pager ? m_pager->pagesRead() : 0;
+}
+
+int LogListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_pager)
+        return 0;
+    // A view counts rows in int.
+    return int(std::min<qint64>(m_pager->rowCount(), std::numeric_limits<int>::max()));
+}
+
+int LogListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_pager ? 0 : int(m_pager->columnNames().size());
+}
+
+QVariant LogListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return GridValueText(value(index.row(), index.column()));
+}
+
+QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || !m_pager)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_pager->columnNames().size() ? m_pager->columnNames().at(section)
+                                                                       : QVariant();
+    return section + 1;
+}
+
+} // namespace quilvo

@@ -1,0 +1,42 @@
+#include "analyzer/browse/PatternCondition.h"
+
+namespace quilvo {
+
+namespace {
+
+bool IsPlainLiteral(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u > 0x7E)
+        return false;
+    if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+        return false;
+    return u != u'*' && u != u'?' && u != u'#' && u != u'[';
+}
+
+} // namespace
+
+QString LiteralPrefix(const QString &pattern)
+{
+    qsizetype n = 0;
+    while (n < pattern.size() && IsPlainLiteral(pattern.at(n)))
+        ++n;
+    return pattern.left(n);
+}
+
+SqlCondition PatternCondition(const QString &column, const QString &pattern, MatchSense sense, PrefixRange range)
+{
+    if (sense == MatchSense::Excluding)
+        return {column + QStringLiteral(" not like ?"), {pattern}};
+    const QString prefix = range == PrefixRange::Indexed ? LiteralPrefix(pattern) : QString();
+    if (prefix.isEmpty())
+        return {column + QStringLiteral(" like ?"), {pattern}};
+    // The last character is at most '~' (0x7E), so the bound stays plain ASCII;
+    // a bound that becomes an upper-case letter only widens the range under
+    // NOCASE, it never cuts a matching row.
+    QString upper = prefix;
+    upper.back() = QChar(upper.back().unicode() + 1);
+    return {QStringLiteral("(%1 like ? AND %1 >= ? AND %1 < ?)").arg(column), {pattern, prefix, upper}};
+}
+
+} // namespace quilvo

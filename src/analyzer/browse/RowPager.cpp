@@ -1,0 +1,145 @@
+#include "analyzer/browse/RowPager.h"
+#include "analyzer/logdb/SqlCondition.h"
+#include "common/ErrorReport.h"
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace quilvo {
+
+RowPager::RowPager(QSqlDatabase db, ListQuery query, qint64 rowCount)
+    : m_db(db), m_query(std::move(query)), m_rowCount(std::max<qint64>(rowCount, 0)), m_cursor(db)
+{
+    m_needsSort = orderNeedsSort();
+    openCursor(ReadDirection::Forward, 0, m_needsSort ? kCursorRows : -1);
+    const QSqlRecord record = m_cursor.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_columns.append(record.fieldName(i));
+}
+
+const QVariantList &RowPager::row(qint64 index)
+{
+    static const QVariantList none;
+    if (index < 0 || index >= m_rowCount)
+        return none;
+    const qint64 page = index / kPageRows;
+    auto found = m_pages.find(page);
+    if (found == m_pages.end()) {
+        remember(page, readPage(page));
+        found = m_pages.find(page);
+    } else {
+        m_recent.removeOne(page);
+        m_recent.append(page);
+    }
+    const qsizetype offset = qsizetype(index % kPageRows);
+    return offset < found->size() ? found->at(offset) : none;
+}
+
+RowPager::Page RowPager::readPage(qint64 page)
+{
+    const qint64 first = page * kPageRows;
+    const qint64 last = std::min(first + kPageRows, m_rowCount) - 1;
+    if (!canReadOn(m_direction, first, last))
+        openCursorFor(page, first, last);
+    Page rows;
+    rows.reserve(last - first + 1);
+    if (m_direction == ReadDirection::Forward) {
+        while (m_nextRow < first)
+            nextRow();
+        while (m_nextRow <= last)
+            rows.append(nextRow());
+    } else {
+        while (m_nextRow > last)
+            nextRow();
+        while (m_nextRow >= first)
+            rows.prepend(nextRow());
+    }
+    ++m_pagesRead;
+    m_lastPageRead = page;
+    return rows;
+}
+
+bool RowPager::canReadOn(ReadDirection direction, qint64 first, qint64 last) const
+{
+    if (!m_cursorOpen || direction != m_direction)
+        return false;
+    if (direction == ReadDirection::Forward)
+        return first >= m_nextRow && first - m_nextRow <= kReadOnLimit && last < m_cursorEnd;
+    return last <= m_nextRow && m_nextRow - last <= kReadOnLimit && first > m_cursorEnd;
+}
+
+void RowPager::openCursorFor(qint64 page, qint64 first, qint64 last)
+{
+    const bool down = page == m_lastPageRead + 1;
+    const bool up = page == m_lastPageRead - 1;
+    ReadDirection direction = first <= m_rowCount - 1 - last ? ReadDirection::Forward : ReadDirection::Backward;
+    if (down || up)
+        direction = down ? ReadDirection::Forward : ReadDirection::Backward;
+    qint64 limit = -1;
+    if (m_needsSort)
+        limit = (down || up) && m_cursorLimit > 0 ? 2 * m_cursorLimit : kCursorRows;
+    openCursor(direction, direction == ReadDirection::Forward ? first : last, limit);
+}
+
+bool RowPager::orderNeedsSort()
+{
+    const BoundSql sql = m_query.PagedSql(ReadDirection::Forward, 0, kCursorRows);
+    QSqlQuery plan(m_db);
+    plan.setForwardOnly(true);
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.text))
+        throw StepError(plan.lastError().text());
+    BindValues(plan, sql.values);
+    if (!plan.exec())
+        throw StepError(plan.lastError().text());
+    while (plan.next())
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
+            return true;
+    return false;
+}
+
+void RowPager::openCursor(ReadDirection direction, qint64 startRow, qint64 limit)
+{
+    const qint64 skip = direction == ReadDirection::Forward ? startRow : m_rowCount - 1 - startRow;
+    const BoundSql sql = m_query.PagedSql(direction, std::max<qint64>(skip, 0), limit);
+    m_cursorOpen = false;
+    m_cursor.finish();
+    m_cursor.setForwardOnly(true);
+    if (!m_cursor.prepare(sql.text))
+        throw StepError(m_cursor.lastError().text());
+    BindValues(m_cursor, sql.values);
+    if (!m_cursor.exec())
+        throw StepError(m_cursor.lastError().text());
+    m_direction = direction;
+    m_nextRow = startRow;
+    m_cursorLimit = limit;
+    if (limit < 0)
+        m_cursorEnd = direction == ReadDirection::Forward ? m_rowCount : -1;
+    else
+        m_cursorEnd = direction == ReadDirection::Forward ? startRow + limit : startRow - limit;
+    m_cursorOpen = true;
+}
+
+QVariantList RowPager::nextRow()
+{
+    QVariantList values;
+    if (m_cursorOpen && m_cursor.next()) {
+        values.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            values.append(m_cursor.value(i));
+    } else if (m_cursor.lastError().isValid()) {
+        m_cursorOpen = false;
+        throw StepError(m_cursor.lastError().text());
+    }
+    m_nextRow += m_direction == ReadDirection::Forward ? 1 : -1;
+    return values;
+}
+
+void RowPager::remember(qint64 page, Page rows)
+{
+    m_pages.insert(page, std::move(rows));
+    m_recent.append(page);
+    while (m_recent.size() > kCachedPages)
+        m_pages.remove(m_recent.takeFirst());
+}
+
+} // namespace quilvo

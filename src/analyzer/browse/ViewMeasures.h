@@ -1,0 +1,34 @@
+#pragma once
+// Counts and spans measured over a view on a log database connection
+// (LogDatabase, so that the Jet-dialect functions exist). Each function runs
+// its own read-only queries and throws StepError when the database refuses one.
+#include "analyzer/browse/ViewQuery.h"
+#include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/SqlCondition.h"
+#include <QSqlDatabase>
+#include <optional>
+
+namespace quilvo {
+
+class ViewState;
+
+// The single integer of a COUNT query (ViewCountQuery).
+qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery);
+
+// Number of distinct calendar dates of 接続日時 among the rows of condition
+// (the all-address view's); 0 when none.
+int GetRealDayCnt(QSqlDatabase db, const SqlCondition &condition);
+
+// Earliest and latest 接続日時 among the rows of condition, each read as one
+// end of the 接続日時 index; nullopt when no row matches.
+std::optional<LogPeriod> ReadViewPeriod(QSqlDatabase db, const SqlCondition &condition);
+
+// Calendar days from the first to the last date, both included; 1 while no
+// period was ever measured (both ends then count as one and the same day).
+int LogSpanDays(const std::optional<LogPeriod> &viewPeriod);
+
+// The all-address view's measures into state, from its ViewQuery row:
+// ViewPeriod (kept when the view is empty), LogSpanDays and LogDayCount.
+void MeasureAllAddressView(QSqlDatabase db, ViewState &state);
+
+} // namespace quilvo

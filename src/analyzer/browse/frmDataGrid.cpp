@@ -1,0 +1,405 @@
+#include "analyzer/browse/frmDataGrid.h"
+#include "analyzer/browse/DataGrid.h"
+#include "analyzer/browse/ListControlPanel.h"
+#include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/TargetFilter.h"
+#include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/logdb/LogDatabase.h"
+#include "analyzer/shell/Twips.h"
+#include "common/BusyPointer.h"
+#include "common/ErrorReport.h"
+#include "common/SettingsStore.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quilvo {
+
+namespace {
+
+// Design size of the window, twips.
+constexpr double kDesignWidth = 10020;
+constexpr double kDesignHeight = 6135;
+
+// The panel in a strip that scrolls sideways when the window is narrower
+// than the panel's least width, so that no button text is ever cut.
+QScrollArea *PanelStrip(QWidget *panel, QWidget *parent)
+{
+    auto *strip = new QScrollArea(parent);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    strip->setWidget(panel);
+    QScrollBar *bar = strip->horizontalScrollBar();
+    const auto fitHeight = [strip, panel, bar] {
+        strip->setFixedHeight(panel->sizeHint().height() + (bar->maximum() > 0 ? bar->sizeHint().height() : 0));
+    };
+    QObject::connect(bar, &QScrollBar::rangeChanged, strip, fitHeight);
+    fitHeight();
+    return strip;
+}
+
+QString ColumnWidthKey(int column)
+{
+    return QStringLiteral("colw") + QString::number(column);
+}
+
+} // namespace
+
+frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_panel(new ListControlPanel(this)), m_grid(new DataGrid(this)),
+      m_model(new LogListModel(this))
+{
+    m_grid->setModel(m_model);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PanelStrip(m_panel, this));
+    layout->addWidget(m_grid, 1);
+    resize(TwipsToPixels(kDesignWidth, logicalDpiX()), TwipsToPixels(kDesignHeight, logicalDpiY()));
+
+    for (int i = 0; i < int(m_panel->cmdQ.size()); ++i)
+        connect(m_panel->cmdQ[size_t(i)], &QPushButton::clicked, this, [this, i] { onTally(i); });
+    connect(m_panel->cmdPrn, &QPushButton::clicked, this, &frmDataGrid::outputRequested);
+    connect(m_panel->cmdCancel, &QPushButton::clicked, this, &frmDataGrid::closeWindow);
+    connect(m_panel->cmdSh, &QPushButton::clicked, this, &frmDataGrid::Refresh);
+    connect(m_panel->Check1, &QCheckBox::toggled, this, &frmDataGrid::GridResize);
+    connect(m_panel->cmbTarget[0], &QComboBox::activated, this, &frmDataGrid::onTargetChoice);
+    connect(m_panel->cmbTarget[1]->lineEdit(), &QLineEdit::returnPressed, this, &frmDataGrid::Refresh);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmDataGrid::onHeadClick);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &frmDataGrid::onColResize);
+
+    fillTargetControls();
+    hookHost();
+}
+
+frmDataGrid::~frmDataGrid()
+{
+    // Every query on the connection ends before the connection.
+    m_model->clear();
+    m_db.reset();
+}
+
+void frmDataGrid::fillTargetControls()
+{
+    m_history = TargetUrlHistory::Load(m_context.store, TargetUrlWindow::LogList);
+    m_panel->cmbTarget[1]->clear();
+    m_panel->cmbTarget[1]->addItems(m_history.entries());
+    m_panel->cmbTarget[0]->clear();
+    m_panel->cmbTarget[0]->addItems(TargetChoiceTexts());
+    m_panel->cmbTarget[0]->setCurrentIndex(int(TargetUrlChoice::AllUrls));
+    onTargetChoice();
+    m_panel->cmbTarget[1]->setToolTip(TargetUrlTooltip());
+}
+
+void frmDataGrid::onTargetChoice()
+{
+    const bool specified = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex()) == TargetUrlChoice::SpecifiedUrl;
+    m_panel->Label1[2]->setEnabled(specified);
+    m_panel->cmbTarget[1]->setEnabled(specified);
+    if (specified)
+        m_panel->cmbTarget[1]->setFocus();
+    else
+        m_panel->cmbTarget[1]->setEditText(QString());
+    m_panel->cmdSh->setDefault(true);
+}
+
+void frmDataGrid::OpenView(ViewKind kind)
+{
+    setWindowTitle(ListWindowCaption(kind, m_context.accessFilter()));
+    m_panel->Frame1->setTitle(ViewFrameCaption(kind));
+    ViewQueryRow &row = m_context.view.ViewQuery(kind);
+    row.RecordCount = CountRecords(database(), ViewCountQuery(row));
+    bind(ListQuery::FromSelect(ViewSelectQuery(row)), row.RecordCount);
+    GridResize();
+}
+
+QSqlDatabase frmDataGrid::database()
+{
+    if (!m_db)
+        m_db = std::make_unique<LogDatabase>(m_context.app.DbName, LogAccess::ReadOnly);
+    return m_db->database();
+}
+
+void frmDataGrid::bind(const ListQuery &query, qint64 rowCount)
+{
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
+    m_model->setQuery(database(), query, rowCount);
+    m_query = query;
+    m_listRows = rowCount;
+    if (rowCount > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+ViewKind frmDataGrid::GetQdat()
+{
+    m_kind = ViewKindFromCaption(windowTitle());
+    if (m_kind != ViewKind::None)
+        m_description = ViewTargetDescription(m_kind, m_context.accessFilter());
+    m_shownCount = m_kind == ViewKind::None ? 0 : m_context.view.ViewQuery(m_kind).RecordCount;
+    return m_kind;
+}
+
+void frmDataGrid::GridResize()
+{
+    m_context.view.CurrentViewKind = GetQdat();
+    if (!(hostState() & Qt::WindowMinimized)) {
+        if (!m_widthsLoaded)
+            ReadColw();
+        applyColumns();
+    }
+    lbDispUp();
+    m_grid->setFocus();
+}
+
+void frmDataGrid::applyColumns()
+{
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
+    const DisplayedFieldFlags &displayed = m_context.app.DisplayedFields;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const bool shown = ColumnShown(i, columnSelection(), displayed, m_kind);
+        m_grid->setColumnHidden(i, !shown);
+        if (!shown)
+            continue;
+        const bool remembered = i < m_columnWidths.size() && m_columnWidths[i] > 0;
+        m_grid->setColumnWidth(i, remembered ? TwipsToPixels(m_columnWidths[i], m_grid->logicalDpiX())
+                                             : m_grid->fittingColumnWidth(i, ColumnSampleText(i)));
+    }
+}
+
+void frmDataGrid::lbDispUp()
+{
+    setWindowTitle(CaptionWithCount(windowTitle(), m_shownCount));
+    const ApplicationState &app = m_context.app;
+    m_context.setRecordText(ListStatusText(app.LogPeriod, app.TotalRecords, m_shownCount, m_description));
+}
+
+void frmDataGrid::Refresh()
+{
+    const BusyPointer busy;
+    const ViewKind kind = GetQdat();
+    m_context.view.CurrentViewKind = kind;
+    if (kind == ViewKind::None)
+        return;
+    const TargetUrlChoice choice = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex());
+    const QString typed = m_panel->cmbTarget[1]->currentText();
+    const AnalyzerSettings &settings = m_context.settings;
+    const SqlCondition target = TargetFilter(choice, typed, {settings.defHtml0, settings.defHtml1, settings.hpc});
+    if (choice == TargetUrlChoice::SpecifiedUrl) {
+        m_history.Remember(typed.trimmed());
+        m_panel->cmbTarget[1]->clear();
+        m_panel->cmbTarget[1]->addItems(m_history.entries());
+        m_panel->cmbTarget[1]->setEditText(typed);
+    }
+    ViewQueryRow &row = m_context.view.ViewQuery(kind);
+    const auto count = [&] { row.RecordCount = CountRecords(database(), ViewCountQuery(row, target)); };
+    const auto rebind = [&] { bind(ListQuery::FromSelect(ViewSelectQuery(row, target)), row.RecordCount); };
+    for (const auto &step : {std::function<void()>(count), std::function<void()>(rebind)}) {
+        if (RunStep(step) == StepOutcome::Aborted) {
+            closeWindow();
+            return;
+        }
+    }
+    GridResize();
+}
+
+void frmDataGrid::onTally(int index)
+{
+    ViewState &view = m_context.view;
+    view.CurrentViewKind = GetQdat();
+    view.TargetChoice = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex());
+    view.TargetText =
+        view.TargetChoice == TargetUrlChoice::SpecifiedUrl ? m_panel->cmbTarget[1]->currentText() : QString();
+    emit tallyRequested(index);
+}
+
+void frmDataGrid::onHeadClick(int column)
+{
+    if (!m_db || column < 0 || column >= m_model->columnCount())
+        return;
+    ensureColumnTables();
+    const Qt::SortOrder order = m_sortToggle[column] == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    m_sortToggle[column] = 1 - m_sortToggle[column];
+    GridSort(order, m_model->headerData(column, Qt::Horizontal).toString());
+}
+
+void frmDataGrid::GridSort(Qt::SortOrder order, const QString &fieldName)
+{
+    const BusyPointer busy;
+    ListQuery sorted = m_query;
+    sorted.SortByField(fieldName, order);
+    try {
+        bind(sorted, m_listRows);
+    } catch (const StepError &error) {
+        ShowMsg(kAnalyzerApplication,
+                QStringLiteral("ｴﾗｰ:") + QString::number(error.number()) + QLatin1Char(' ') + error.description(), 0);
+        return;
+    }
+    GridResize();
+}
+
+void frmDataGrid::onColResize(int column, int /*oldSize*/, int newSize)
+{
+    if (m_layingOut || newSize <= 0 || column < 0 || column >= m_model->columnCount())
+        return;
+    ensureColumnTables();
+    const ViewKind kind = ViewKindFromCaption(windowTitle());
+    if (!ColumnShown(column, columnSelection(), m_context.app.DisplayedFields, kind)) {
+        const QScopedValueRollback<bool> layingOut(m_layingOut, true);
+        m_grid->setColumnHidden(column, true);
+        return;
+    }
+    m_columnWidths[column] = toTwips(newSize);
+}
+
+void frmDataGrid::ReadColw()
+{
+    const int columns = m_model->columnCount();
+    m_columnWidths.clear();
+    for (int i = 0; i < columns; ++i) {
+        const double twips = m_context.store.ReadNumber(QLatin1String(settings::kColWidth), ColumnWidthKey(i), 0);
+        m_columnWidths.append(int(std::lround(twips)));
+    }
+    m_sortToggle = QList<int>(columns, 0);
+    m_widthsLoaded = columns > 0;
+}
+
+void frmDataGrid::SaveColw()
+{
+    if (!m_widthsLoaded)
+        return;
+    for (int i = 0; i < m_columnWidths.size(); ++i) {
+        const int twips = m_grid->isColumnHidden(i) ? m_columnWidths[i] : toTwips(m_grid->columnWidth(i));
+        m_context.store.Write(QLatin1String(settings::kColWidth), ColumnWidthKey(i), QString::number(twips));
+    }
+}
+
+void frmDataGrid::ensureColumnTables()
+{
+    const int columns = m_model->columnCount();
+    if (m_columnWidths.size() < columns)
+        m_columnWidths.resize(columns, 0);
+    if (m_sortToggle.size() < columns)
+        m_sortToggle.resize(columns, 0);
+}
+
+ColumnSelection frmDataGrid::columnSelection() const
+{
+    return m_panel->Check1->isChecked() ? ColumnSelection::SelectedOnly : ColumnSelection::All;
+}
+
+int frmDataGrid::toTwips(int pixels) const
+{
+    return int(std::lround(PixelsToTwips(pixels, m_grid->logicalDpiX())));
+}
+
+bool frmDataGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        hookHost();
+    return QWidget::event(event);
+}
+
+void frmDataGrid::hookHost()
+{
+    auto *host = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (host == m_host)
+        return;
+    if (m_host)
+        disconnect(m_host, nullptr, this, nullptr);
+    m_host = host;
+    if (m_host)
+        connect(m_host, &QMdiSubWindow::windowStateChanged, this, &frmDataGrid::onHostStateChanged);
+}
+
+Qt::WindowStates frmDataGrid::hostState() const
+{
+    return m_host ? m_host->windowState() : windowState();
+}
+
+void frmDataGrid::onHostStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && !m_unloaded)
+        lbDispUp();
+    const Qt::WindowStates sizeStates = Qt::WindowMinimized | Qt::WindowMaximized;
+    if ((oldState & sizeStates) != (newState & sizeStates))
+        updateListWindowState();
+}
+
+void frmDataGrid::updateListWindowState()
+{
+    const Qt::WindowStates state = hostState();
+    if (state & Qt::WindowMinimized)
+        m_context.view.ListWindowState = ListWindowShow::Minimised;
+    else if (state & Qt::WindowMaximized)
+        m_context.view.ListWindowState = ListWindowShow::Maximised;
+    else
+        m_context.view.ListWindowState = ListWindowShow::Normal;
+}
+
+void frmDataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_outputCancel = true;
+        event->accept();
+        return;
+    }
+    if (DataGrid::IsPagingKey(event->key())) {
+        m_grid->pageKey(event->key());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmDataGrid::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}
+
+void frmDataGrid::unload()
+{
+    if (std::exchange(m_unloaded, true))
+        return;
+    if (!otherListWindowOpen())
+        m_context.setRecordText(QStringLiteral("ｽﾃｰﾀｽ"));
+    SaveColw();
+    m_model->clear();
+    m_db.reset();
+    m_history.Store(m_context.store, TargetUrlWindow::LogList);
+}
+
+bool frmDataGrid::otherListWindowOpen() const
+{
+    QMdiArea *area = m_host ? m_host->mdiArea() : nullptr;
+    if (!area)
+        return false;
+    const QList<QMdiSubWindow *> windows = area->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [this](QMdiSubWindow *window) {
+        return window != m_host && !window->isHidden() && qobject_cast<frmDataGrid *>(window->widget());
+    });
+}
+
+void frmDataGrid::closeWindow()
+{
+    if (m_host)
+        m_host->close();
+    else
+        close();
+}
+
+} // namespace quilvo

@@ -1,0 +1,65 @@
+#include "analyzer/import/FileReadTask.h"
+
+namespace quilvo {
+
+std::string_view TrimSpaces(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+FileReadTask::FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser parser)
+    : m_reader(std::move(reader)), m_parser(std::move(parser))
+{
+}
+
+void FileReadTask::run(BatchPipe &pipe)
+{
+    m_failure.reset();
+    RowBatch *batch = pipe.takeEmpty();
+    try {
+        bool more = true;
+        while (batch && more) {
+            std::string_view line;
+            const LineReader::Next next = m_reader->next(line);
+            more = next != LineReader::Next::End && take(*batch, next, line);
+            batch->endPosition = m_reader->position();
+            if (more && batch->full()) {
+                pipe.pushFull(batch);
+                batch = pipe.takeEmpty();
+            }
+        }
+    } catch (const StepError &error) {
+        m_failure = error;
+    }
+    if (batch)
+        pipe.pushFull(batch);
+    pipe.finish();
+}
+
+bool FileReadTask::take(RowBatch &batch, LineReader::Next next, std::string_view line)
+{
+    ++batch.linesRead;
+    const qint64 number = m_reader->lineNumber();
+    const qint64 position = m_reader->position();
+    if (next == LineReader::Next::TooLong) {
+        batch.addTooLong(number, position);
+        return true;
+    }
+    line = TrimSpaces(line);
+    if (line.empty())
+        return true;
+    if (line == std::string_view("\0", 1))
+        return false;
+    try {
+        if (m_parser.GetWebItem(line) == LogLineParser::Result::Stored)
+            batch.addRow(m_parser.row(), number, position);
+    } catch (const LineError &error) {
+        batch.addMalformed(line, error.what(), number, position);
+    }
+    return true;
+}
+
+} // namespace quilvo

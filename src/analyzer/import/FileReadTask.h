@@ -1,0 +1,40 @@
+#pragma once
+// The reading side of the import of one file: lines by the line-ending mode,
+// spaces trimmed, blank lines skipped, each line parsed, the rows to store
+// handed over in batches. Runs on a worker thread; owns its reader and parser.
+#include "analyzer/import/BatchPipe.h"
+#include "analyzer/import/LineReader.h"
+#include "analyzer/import/LogLineParser.h"
+#include "common/ErrorReport.h"
+#include <memory>
+#include <optional>
+
+namespace quilvo {
+
+class FileReadTask {
+public:
+    FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser parser);
+
+    // Fills batches until the end of the file, a line of one NUL (which ends
+    // the file), a read error or the pipe's stop; then finishes the pipe.
+    // After a read error, run() again retries the read.
+    void run(BatchPipe &pipe);
+
+    // The read error that ended the last run(), if any.
+    const std::optional<StepError> &failure() const { return m_failure; }
+    const LineReader &reader() const { return *m_reader; }
+
+private:
+    // False when the line ends the file.
+    bool take(RowBatch &batch, LineReader::Next next, std::string_view line);
+
+    std::unique_ptr<LineReader> m_reader;
+    LogLineParser m_parser;
+    std::optional<StepError> m_failure;
+};
+
+// The line without the spaces around it (spaces only, as the log's fields are
+// separated by spaces and a CR or tab belongs to the line).
+std::string_view TrimSpaces(std::string_view line);
+
+} // namespace quilvo

@@ -1,0 +1,226 @@
+#include "analyzer/import/ImportDriver.h"
+#include "analyzer/import/BatchPipe.h"
+#include "analyzer/import/FileReadTask.h"
+#include "analyzer/logdb/LogTableWriter.h"
+#include <algorithm>
+#include <thread>
+
+namespace quilvo {
+
+namespace {
+
+// Runs a task's reading on a worker thread while the object lives. Stopping
+// the pipe first lets a reading side blocked on a full pipe leave.
+class ReadingThread {
+public:
+    ReadingThread(FileReadTask &task, BatchPipe &pipe) : m_pipe(pipe), m_thread([&task, &pipe] { task.run(pipe); }) {}
+    ~ReadingThread()
+    {
+        m_pipe.stop();
+        m_thread.join();
+    }
+    ReadingThread(const ReadingThread &) = delete;
+    ReadingThread &operator=(const ReadingThread &) = delete;
+
+private:
+    BatchPipe &m_pipe;
+    std::thread m_thread;
+};
+
+} // namespace
+
+ImportDriver::ImportDriver(ImportOptions options, ImportHandler &handler)
+    : m_options(std::move(options)), m_handler(handler), m_pipe(std::make_unique<BatchPipe>())
+{
+}
+
+ImportDriver::~ImportDriver() = default;
+
+ImportResult ImportDriver::GetLogText(const QStringList &files)
+{
+    ImportResult result;
+    m_cancelRequested = false;
+    const QString &database = m_options.databasePath;
+    if (runStep(ImportStep::CreateDatabase, database, [&] { MakeLogMdb(database); }) == StepOutcome::Aborted ||
+        runStep(ImportStep::OpenDatabase, database, [&] { m_writer = std::make_unique<LogTableWriter>(database); }) ==
+            StepOutcome::Aborted) {
+        result.outcome = ImportOutcome::Aborted;
+        return result;
+    }
+
+    Flow flow = Flow::Next;
+    for (qsizetype i = 0; i < files.size() && flow == Flow::Next; ++i) {
+        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0};
+        flow = readFile(file);
+        if (flow == Flow::Next)
+            result.totalRecords += file.stored;
+        result.storedRows += file.stored;
+    }
+
+    // The rows stored so far are kept whatever ended the loop.
+    const bool closed =
+        !m_writer || runStep(ImportStep::CloseDatabase, database, [&] { m_writer->commit(); }) != StepOutcome::Aborted;
+    m_writer.reset();
+    if (flow == Flow::Abort || !closed) {
+        result.outcome = ImportOutcome::Aborted;
+        return result;
+    }
+    result.outcome = flow == Flow::Cancel ? ImportOutcome::Cancelled : ImportOutcome::Completed;
+    m_handler.buildingIndexes();
+    if (runStep(ImportStep::BuildIndex, database, [&] { result.period = MakeLogIndex(database); }) ==
+        StepOutcome::Aborted)
+        result.outcome = ImportOutcome::Aborted;
+    return result;
+}
+
+std::optional<ImportDriver::Flow> ImportDriver::AfterFailure(ErrorAction action)
+{
+    switch (action) {
+    case ErrorAction::Retry:
+        return std::nullopt;
+    case ErrorAction::Ignore:
+        return Flow::Next;
+    case ErrorAction::Abort:
+        return Flow::Abort;
+    }
+    return Flow::Abort;
+}
+
+StepOutcome ImportDriver::runStep(ImportStep step, const QString &path, const std::function<void()> &work)
+{
+    for (;;) {
+        try {
+            work();
+            return StepOutcome::Done;
+        } catch (const StepError &error) {
+            if (const std::optional<Flow> flow =
+                    AfterFailure(m_handler.failed({step, path, 0, error.description(), error.number()})))
+                return *flow == Flow::Abort ? StepOutcome::Aborted : StepOutcome::Skipped;
+        }
+    }
+}
+
+ImportDriver::Flow ImportDriver::readFile(FileState &file)
+{
+    switch (ChkLogFile(file.path, m_handler)) {
+    case FileCheckResult::Cancel:
+        return Flow::Cancel;
+    case FileCheckResult::Skip:
+        return Flow::Next;
+    case FileCheckResult::Abort:
+        return Flow::Abort;
+    case FileCheckResult::Read:
+        break;
+    }
+    std::unique_ptr<LineReader> reader;
+    const StepOutcome opened = runStep(ImportStep::OpenFile, file.path,
+                                       [&] { reader = std::make_unique<LineReader>(file.path, m_options.lineEnding); });
+    if (opened != StepOutcome::Done)
+        return opened == StepOutcome::Aborted ? Flow::Abort : Flow::Next;
+    m_fileLength = reader->length();
+    report(file, 0);
+    FileReadTask task(std::move(reader), LogLineParser(m_options.utcOffsetText, m_options.exclusions));
+    const Flow flow = readLines(file, task);
+    // A cancel requested after the file's last stored row ends the import
+    // at the file's end, without a question.
+    return flow == Flow::Next && m_cancelRequested ? Flow::Cancel : flow;
+}
+
+// Stores what the reading thread parses; after a read error the handler
+// decides whether the read is tried again, the rest of the file skipped or
+// the import aborted.
+ImportDriver::Flow ImportDriver::readLines(FileState &file, FileReadTask &task)
+{
+    for (;;) {
+        m_pipe->reset();
+        {
+            ReadingThread thread(task, *m_pipe);
+            while (RowBatch *batch = m_pipe->takeFull()) {
+                const Flow flow = storeBatch(file, *batch);
+                const qint64 position = batch->endPosition;
+                m_pipe->giveBack(batch);
+                if (flow != Flow::Next)
+                    return flow;
+                report(file, position);
+            }
+        }
+        if (!task.failure())
+            return Flow::Next;
+        const StepError &error = *task.failure();
+        if (const std::optional<Flow> flow =
+                AfterFailure(m_handler.failed({ImportStep::ReadLine, file.path, task.reader().lineNumber() + 1,
+                                               error.description(), error.number()})))
+            return *flow;
+    }
+}
+
+ImportDriver::Flow ImportDriver::storeBatch(FileState &file, const RowBatch &batch)
+{
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const RowBatch::Entry &entry = batch.entry(i);
+        const Flow flow = entry.kind == RowBatch::Kind::Row
+                              ? storeRow(file, batch.row(i), entry.lineNumber, entry.position)
+                              : rejectedLine(file, batch, i);
+        if (flow != Flow::Next)
+            return flow;
+    }
+    return Flow::Next;
+}
+
+ImportDriver::Flow ImportDriver::storeRow(FileState &file, const LogRow &row, qint64 lineNumber, qint64 position)
+{
+    for (bool stored = false; !stored;) {
+        try {
+            if (!m_writer)
+                throw StepError(QStringLiteral("the table WWW of %1 is not open").arg(m_options.databasePath));
+            m_writer->append(row);
+            stored = true;
+        } catch (const StepError &error) {
+            if (const std::optional<Flow> flow = AfterFailure(m_handler.failed(
+                    {ImportStep::StoreRow, file.path, lineNumber, error.description(), error.number()})))
+                return *flow;
+        }
+    }
+    ++file.stored;
+    report(file, position);
+    if (!m_cancelRequested)
+        return Flow::Next;
+    if (m_handler.confirmCancel())
+        return Flow::Cancel;
+    m_cancelRequested = false;
+    return Flow::Next;
+}
+
+// A line the reading thread could not turn into a row. Retry parses it again
+// (an over-long line was not kept, so its question is simply asked again).
+ImportDriver::Flow ImportDriver::rejectedLine(FileState &file, const RowBatch &batch, std::size_t i)
+{
+    const RowBatch::Entry &entry = batch.entry(i);
+    const bool kept = entry.kind == RowBatch::Kind::Malformed;
+    QString reason = kept ? QString::fromUtf8(batch.malformedReason(i))
+                          : QStringLiteral("line longer than %1 bytes").arg(LineReader::kDefaultMaxLine);
+    for (;;) {
+        if (const std::optional<Flow> flow =
+                AfterFailure(m_handler.failed({ImportStep::ParseLine, file.path, entry.lineNumber, reason, 0})))
+            return *flow;
+        if (!kept)
+            continue;
+        LogLineParser parser(m_options.utcOffsetText, m_options.exclusions);
+        try {
+            if (parser.GetWebItem(batch.malformedLine(i)) == LogLineParser::Result::Excluded)
+                return Flow::Next;
+            return storeRow(file, parser.row(), entry.lineNumber, entry.position);
+        } catch (const LineError &error) {
+            reason = QString::fromUtf8(error.what());
+        }
+    }
+}
+
+void ImportDriver::report(const FileState &file, qint64 position)
+{
+    if (m_handler.report(file.index, file.count, file.path, file.stored, std::min(position, m_fileLength),
+                         m_fileLength) == ProgressReply::CancelRequested)
+        m_cancelRequested = true;
+}
+
+} // namespace quilvo

@@ -1,0 +1,85 @@
+#pragma once
+// GetLogText: the import of log files into a new working database.
+// One reading thread per file parses lines while the calling thread stores
+// the rows, so both cores work; everything observable (progress, questions,
+// cancel after the next stored row) happens on the calling thread, in line order.
+#include "analyzer/import/ImportHandler.h"
+#include "analyzer/import/LineReader.h"
+#include "analyzer/import/NotExtList.h"
+#include "analyzer/logdb/LogSchema.h"
+#include "common/ErrorReport.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quilvo {
+
+class BatchPipe;
+class FileReadTask;
+class LogTableWriter;
+class RowBatch;
+struct LogRow;
+
+struct ImportOptions {
+    QString databasePath;  // the file made anew (TempDir + "logN.mdb" in the analyzer)
+    QString utcOffsetText; // "+hhmm" / "-hhmm", the zone the access times are moved into
+    NotExtList exclusions;
+    LineEnding lineEnding = LineEnding::CrLf;
+};
+
+enum class ImportOutcome {
+    Completed, // every file was read or skipped
+    Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed
+    Aborted,   // a failed step was answered Abort; the stored rows are kept, not indexed
+};
+
+struct ImportResult {
+    ImportOutcome outcome = ImportOutcome::Completed;
+    qint64 totalRecords = 0; // TotalRecords: rows of the files read to their end
+    qint64 storedRows = 0;   // every row stored, a cancelled file's included
+    // First and last access time after the index step; nullopt when no row was
+    // stored or the step did not run (the caller then keeps its previous LogPeriod).
+    std::optional<LogPeriod> period;
+};
+
+class ImportDriver {
+public:
+    ImportDriver(ImportOptions options, ImportHandler &handler);
+    ~ImportDriver();
+    ImportDriver(const ImportDriver &) = delete;
+    ImportDriver &operator=(const ImportDriver &) = delete;
+
+    // Makes the database, reads files in list order and builds the indexes.
+    ImportResult GetLogText(const QStringList &files);
+
+private:
+    enum class Flow { Next, Cancel, Abort };
+    struct FileState {
+        int index;
+        int count;
+        QString path;
+        qint64 stored;
+    };
+
+    // Where the import goes after the handler's answer to a failure; none on
+    // Retry, when the failed work is tried again.
+    static std::optional<Flow> AfterFailure(ErrorAction action);
+    StepOutcome runStep(ImportStep step, const QString &path, const std::function<void()> &work);
+    Flow readFile(FileState &file);
+    Flow readLines(FileState &file, FileReadTask &task);
+    Flow storeBatch(FileState &file, const RowBatch &batch);
+    Flow storeRow(FileState &file, const LogRow &row, qint64 lineNumber, qint64 position);
+    Flow rejectedLine(FileState &file, const RowBatch &batch, std::size_t i);
+    void report(const FileState &file, qint64 position);
+
+    ImportOptions m_options;
+    ImportHandler &m_handler;
+    std::unique_ptr<LogTableWriter> m_writer;
+    std::unique_ptr<BatchPipe> m_pipe;
+    qint64 m_fileLength = 0;
+    bool m_cancelRequested = false;
+};
+
+} // namespace quilvo

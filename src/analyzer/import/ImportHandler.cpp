@@ -1,0 +1,36 @@
+#include "analyzer/import/ImportHandler.h"
+#include "common/Prompt.h"
+
+namespace quilvo {
+
+namespace {
+constexpr int kQuestionYesNo = 24;
+}
+
+ProgressReply ImportHandler::report(int, int, const QString &, qint64, qint64, qint64)
+{
+    return ProgressReply::Continue;
+}
+
+void ImportHandler::buildingIndexes() {}
+
+bool ImportHandler::confirmCancel()
+{
+    return ShowMsg(QStringLiteral("読込中止"), QStringLiteral("Log読込を中止しますか？"), kQuestionYesNo) == Yes;
+}
+
+FileCheckResult ImportHandler::notNcsa(const QString &path, LogFileKind kind)
+{
+    const LogFileQuestion question = NotNcsaQuestion(path, kind);
+    return ShowMsg(question.title, question.text, kQuestionYesNo) == Yes ? FileCheckResult::Cancel
+                                                                         : FileCheckResult::Skip;
+}
+
+ErrorAction ImportHandler::failed(const ImportFailure &failure)
+{
+    if (failure.lineNumber == 0)
+        return ReportError(failure.description);
+    return ReportError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(failure.description));
+}
+
+} // namespace quilvo

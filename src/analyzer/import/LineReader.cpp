@@ -1,0 +1,111 @@
+#include "analyzer/import/LineReader.h"
+#include "common/ErrorReport.h"
+#include <algorithm>
+#include <cstring>
+
+namespace quilvo {
+
+namespace {
+// Bytes asked of the file per read; the buffer grows beyond it only for longer lines.
+constexpr qsizetype kBlock = 1024 * 1024;
+} // namespace
+
+LineReader::LineReader(const QString &path, LineEnding ending, qsizetype maxLineLength)
+    : m_path(path), m_file(path), m_ending(ending), m_maxLine(maxLineLength), m_buffer(kBlock)
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
+    m_length = m_file.size();
+}
+
+LineReader::Next LineReader::next(std::string_view &line)
+{
+    for (;;) {
+        const qsizetype end = findLineEnd(m_pos + m_scanned);
+        if (end >= 0)
+            return takeLine(end, line);
+        if (m_eof) {
+            if (m_pos == m_end && !m_discarding)
+                return Next::End;
+            return takeLine(m_end, line);
+        }
+        // The last byte is searched again after the refill: a CR there may
+        // be followed by the LF that belongs to it.
+        m_scanned = std::max<qsizetype>(0, m_end - m_pos - 1);
+        if (m_end - m_pos > m_maxLine) {
+            m_discarding = true;
+            m_pos = m_end - 1;
+            m_scanned = 0;
+        }
+        fill();
+    }
+}
+
+qsizetype LineReader::findLineEnd(qsizetype from) const
+{
+    const char terminator = m_ending == LineEnding::Lf ? '\n' : '\r';
+    const char *data = m_buffer.data();
+    const void *hit = std::memchr(data + from, terminator, static_cast<size_t>(m_end - from));
+    if (!hit)
+        return -1;
+    const qsizetype at = static_cast<const char *>(hit) - data;
+    if (terminator == '\r' && at + 1 == m_end && !m_eof)
+        return -1;
+    return at;
+}
+
+qsizetype LineReader::lineEndWidth(qsizetype end) const
+{
+    if (end == m_end)
+        return 0;
+    if (m_ending != LineEnding::Lf && end + 1 < m_end && m_buffer[end + 1] == '\n')
+        return 2;
+    return 1;
+}
+
+LineReader::Next LineReader::takeLine(qsizetype end, std::string_view &line)
+{
+    char *begin = m_buffer.data() + m_pos;
+    char *stop = m_buffer.data() + end;
+    m_pos = end + lineEndWidth(end);
+    m_scanned = 0;
+    ++m_lineNumber;
+    if (m_discarding || stop - begin > m_maxLine) {
+        m_discarding = false;
+        line = {};
+        return Next::TooLong;
+    }
+    line = m_ending == LineEnding::Lf ? dropNuls(begin, stop) : std::string_view(begin, stop - begin);
+    return Next::Line;
+}
+
+std::string_view LineReader::dropNuls(char *begin, char *end) const
+{
+    char *out = static_cast<char *>(std::memchr(begin, '\0', static_cast<size_t>(end - begin)));
+    if (!out)
+        return {begin, static_cast<size_t>(end - begin)};
+    for (const char *in = out; in != end; ++in) {
+        if (*in != '\0')
+            *out++ = *in;
+    }
+    return {begin, static_cast<size_t>(out - begin)};
+}
+
+void LineReader::fill()
+{
+    if (m_pos > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, static_cast<size_t>(m_end - m_pos));
+        m_bufferOffset += m_pos;
+        m_end -= m_pos;
+        m_pos = 0;
+    }
+    if (m_end == static_cast<qsizetype>(m_buffer.size()))
+        m_buffer.resize(m_buffer.size() * 2);
+    const qint64 got = m_file.read(m_buffer.data() + m_end, static_cast<qint64>(m_buffer.size()) - m_end);
+    if (got < 0)
+        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()));
+    m_eof = got == 0;
+    m_end += got;
+}
+
+} // namespace quilvo

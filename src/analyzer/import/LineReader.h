@@ -1,0 +1,68 @@
+#pragma once
+// Splits a log file into lines by the line-ending setting, reading big blocks.
+#include <QFile>
+#include <QString>
+#include <string_view>
+#include <vector>
+
+namespace quilvo {
+
+// The stored values of the LineFeedTp setting.
+// CrLf and Cr: a CR ends a line and an LF right after it goes with it; a lone
+// LF stays inside the line. Lf: an LF ends a line, NUL bytes are dropped and
+// every other byte (CR included) belongs to the line. In all modes the last
+// line counts without a line end.
+enum class LineEnding : int { CrLf = 0, Lf = 1, Cr = 2 };
+
+// The stored setting as a mode; values other than 1 and 2 read as CR+LF.
+inline LineEnding LineEndingFromSetting(int lineFeedTp)
+{
+    return lineFeedTp == 1 ? LineEnding::Lf : lineFeedTp == 2 ? LineEnding::Cr : LineEnding::CrLf;
+}
+
+class LineReader {
+public:
+    enum class Next { Line, TooLong, End };
+
+    // Longest line kept by default; longer ones are skipped and reported as TooLong.
+    static constexpr qsizetype kDefaultMaxLine = 16 * 1024 * 1024;
+
+    // Opens path for reading. Throws StepError when it cannot be opened.
+    LineReader(const QString &path, LineEnding ending, qsizetype maxLineLength = kDefaultMaxLine);
+
+    // Line: line holds the next line without its line end, a view into the
+    // reader's buffer valid until the next call. TooLong: a line longer than
+    // the maximum was skipped (it counts in lineNumber()). End: no more lines.
+    // Throws StepError on a read error; calling again retries the read.
+    Next next(std::string_view &line);
+
+    qint64 lineNumber() const { return m_lineNumber; }         // lines returned so far, 1-based number of the last one
+    qint64 position() const { return m_bufferOffset + m_pos; } // bytes consumed, line ends included
+    qint64 length() const { return m_length; }                 // file length in bytes when it was opened
+    const QString &path() const { return m_path; }
+
+private:
+    // Index of the byte ending the line that starts at m_pos, searching from
+    // `from`; -1 when the buffered bytes hold no complete line end.
+    qsizetype findLineEnd(qsizetype from) const;
+    qsizetype lineEndWidth(qsizetype end) const;
+    void fill(); // reads the next block; sets m_eof at the end of the file
+    Next takeLine(qsizetype end, std::string_view &line);
+    std::string_view dropNuls(char *begin, char *end) const;
+
+    QString m_path;
+    QFile m_file;
+    LineEnding m_ending;
+    qsizetype m_maxLine;
+    std::vector<char> m_buffer;
+    qsizetype m_pos = 0;       // start of the unread bytes
+    qsizetype m_end = 0;       // end of the buffered bytes
+    qsizetype m_scanned = 0;   // bytes after m_pos already searched for a line end
+    qint64 m_bufferOffset = 0; // file offset of m_buffer[0]
+    qint64 m_length = 0;
+    qint64 m_lineNumber = 0;
+    bool m_eof = false;
+    bool m_discarding = false; // inside a line that is too long
+};
+
+} // namespace quilvo

@@ -1,0 +1,37 @@
+#pragma once
+// ChkLogFile: the first non-blank line decides whether a file is read.
+#include <QString>
+
+namespace quilvo {
+
+class ImportHandler;
+
+enum class LogFileKind { Ncsa, IisStandard, Other };
+
+// The error number of a check that read past the end of an empty file.
+inline constexpr int kInputPastEndOfFile = 62;
+
+// What the import does with a file. Cancel, Skip and Read are the check's
+// -1, 0 and 1; Abort ends the import after a failed check (the error report's Abort).
+enum class FileCheckResult { Cancel, Skip, Read, Abort };
+
+// Looks at the first line of path that is not blank, reading lines that end
+// at CR or CR+LF whatever the line-ending setting: "[", "]", "-" and a double
+// quote make it NCSA; else more than 13 commas make it the IIS standard
+// format. A file of blank lines only is Other. Reads no further than that line.
+// Throws StepError when the file cannot be opened or read, or is empty
+// (number 62, reading past its end).
+LogFileKind InspectLogFile(const QString &path);
+
+struct LogFileQuestion {
+    QString title;
+    QString text;
+};
+// The question shown (style code 24) for a file that is not NCSA; Yes cancels the import.
+LogFileQuestion NotNcsaQuestion(const QString &path, LogFileKind kind);
+
+// Inspects path and lets the handler decide about a failure (Retry inspects
+// again, Ignore reads the file as if it had passed) or a file that is not NCSA.
+FileCheckResult ChkLogFile(const QString &path, ImportHandler &handler);
+
+} // namespace quilvo

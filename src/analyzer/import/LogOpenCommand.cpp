@@ -1,0 +1,176 @@
+#include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/browse/ViewState.h"
+#include "analyzer/import/ImportDriver.h"
+#include "analyzer/import/ImportTexts.h"
+#include "analyzer/import/PrgFrm.h"
+#include "analyzer/import/ProgressImportHandler.h"
+#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/shell/SaveFileText.h"
+#include "analyzer/shell/frmMain.h"
+#include "common/BusyPointer.h"
+#include "common/ErrorReport.h"
+#include "common/General.h"
+#include "common/Prompt.h"
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <exception>
+
+namespace quilvo {
+namespace {
+
+constexpr int kOkCancelQuestion = 21;
+constexpr int kStopOk = 10;
+
+// The initial name pattern of the dialog for a FileTypInd value.
+QString FilterPattern(int fileTypInd)
+{
+    switch (fileTypInd) {
+    case 1:
+        return QStringLiteral("*.log*");
+    case 2:
+        return QStringLiteral("*.*");
+    default:
+        return QStringLiteral("*.log");
+    }
+}
+
+void OpenError(const QString &description, int number)
+{
+    ShowMsg(QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"),
+            description + QStringLiteral("(ｴﾗｰｺｰﾄﾞ") + QString::number(number) + QLatin1Char(')'), kStopOk);
+}
+
+// The main window disabled while the import runs.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(QWidget &window) : m_window(window) { m_window.setEnabled(false); }
+    ~DisabledWindow() { m_window.setEnabled(true); }
+    DisabledWindow(const DisabledWindow &) = delete;
+    DisabledWindow &operator=(const DisabledWindow &) = delete;
+
+private:
+    QWidget &m_window;
+};
+
+} // namespace
+
+LogOpenCommand::LogOpenCommand(frmMain &main) : m_main(main) {}
+
+const QStringList &LogOpenCommand::FileFilters()
+{
+    static const QStringList filters{QStringLiteral("ﾛｸﾞﾌｧｲﾙ型式 (*.log)"), QStringLiteral("IIS4-ﾛｸﾞﾌｧｲﾙ型式 (*.log*)"),
+                                     QStringLiteral("全ての型式 (*.*)")};
+    return filters;
+}
+
+void LogOpenCommand::Run(LoadMode mode)
+{
+    if (!CloseDataWindows())
+        return;
+    m_main.viewState().SetWholePeriod();
+    ApplicationState &state = m_main.state();
+    try {
+        if (mode == LoadMode::Interactive && !ChooseFiles())
+            return;
+        if (state.FileList.isEmpty() || !state.FileList.first().contains(QLatin1String(".LOG"), Qt::CaseInsensitive))
+            return;
+        state.TotalRecords = 0;
+        m_main.viewState().LogSpanDays = 0;
+        switch (Import()) {
+        case ImportOutcome::Aborted:
+            m_main.close();
+            return;
+        case ImportOutcome::Cancelled:
+            m_main.ToolOn(false);
+            return;
+        case ImportOutcome::Completed:
+            Publish();
+            return;
+        }
+    } catch (const StepError &error) {
+        OpenError(error.description(), error.number());
+    } catch (const std::exception &error) {
+        OpenError(QString::fromLocal8Bit(error.what()), 0);
+    }
+}
+
+bool LogOpenCommand::CloseDataWindows()
+{
+    QList<QPointer<QMdiSubWindow>> dataWindows;
+    for (QMdiSubWindow *window : m_main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->windowTitle().contains(QLatin1String("Quilvo(NCSA)")))
+            dataWindows.append(window);
+    }
+    if (dataWindows.isEmpty())
+        return true;
+    if (ShowMsg(QStringLiteral("確認"), QStringLiteral("現在作業中のﾃﾞｰﾀを閉じます。"), kOkCancelQuestion) != Ok)
+        return false;
+    for (auto window = dataWindows.crbegin(); window != dataWindows.crend(); ++window) {
+        if (*window)
+            (*window)->close();
+    }
+    return true;
+}
+
+bool LogOpenCommand::ChooseFiles()
+{
+    AnalyzerSettings &settings = m_main.settings();
+    OpenFileRequest request;
+    request.title = QStringLiteral("開く");
+    request.directory = settings.dataPath;
+    request.filters = FileFilters();
+    request.selectedFilter =
+        settings.fileTypInd >= 0 && settings.fileTypInd < FileFilters().size() ? settings.fileTypInd : 0;
+    request.initialName = FilterPattern(settings.fileTypInd);
+    request.multiple = true;
+    const OpenFileAnswer answer = prompt().openFiles(request);
+    if (answer.paths.isEmpty() || answer.paths.first().isEmpty())
+        return false;
+    if (answer.selectedFilter >= 0 && answer.selectedFilter < FileFilters().size())
+        settings.fileTypInd = answer.selectedFilter;
+    settings.dataPath = PathPart(answer.paths.first(), PathMode::Directory);
+    m_main.state().FileList = answer.paths;
+    return true;
+}
+
+ImportOutcome LogOpenCommand::Import()
+{
+    ApplicationState &state = m_main.state();
+    ImportOptions options{state.TempDir + QLatin1String(kWorkingDbName), state.UtcOffsetText, state.NotExtList,
+                          LineEndingFromSetting(m_main.settings().lineFeedTp)};
+    ImportResult result;
+    {
+        const DisabledWindow disabled(m_main);
+        const BusyPointer busy;
+        PrgFrm dialog(&m_main);
+        ProgressImportHandler handler(dialog, state.ReadCancel);
+        dialog.ShowCentred();
+        result = ImportDriver(std::move(options), handler).GetLogText(state.FileList);
+    }
+    // The outcome says whether the import was cancelled; the flag has done its work.
+    state.ReadCancel = false;
+    if (result.outcome == ImportOutcome::Aborted)
+        return result.outcome;
+    state.TotalRecords = result.totalRecords;
+    state.LogPeriod = result.period;
+    if (result.outcome == ImportOutcome::Completed)
+        m_main.SetRecordText(RecordCountText(result.period, result.totalRecords));
+    return result.outcome;
+}
+
+void LogOpenCommand::Publish()
+{
+    ApplicationState &state = m_main.state();
+    state.DbName = state.TempDir + QLatin1String(kWorkingDbName);
+    state.SaveFileName = ProposedSaveFileName(m_main.settings().dataPath2, state.FileList.first());
+    const qint64 length = QFileInfo(state.DbName).size();
+    m_main.RunAllAddressView();
+    state.DataState = DataSource::WorkingFile;
+    m_main.EnableSaveCommands();
+    m_main.SetLoadedCaption();
+    m_main.SetSaveFileText(SaveFileText(PathPart(state.SaveFileName, PathMode::FileName), length));
+}
+
+} // namespace quilvo

@@ -1,0 +1,37 @@
+#pragma once
+// The log-file open command (frmMain.LogOpen): closes the data windows,
+// resets the period, takes the files from the file dialog or the command
+// line, imports them into the working database with the progress dialog and
+// then shows the all-address view. GUI thread only.
+#include <QString>
+#include <QStringList>
+
+namespace quilvo {
+
+class frmMain;
+enum class ImportOutcome;
+enum class LoadMode;
+
+class LogOpenCommand {
+public:
+    explicit LogOpenCommand(frmMain &main);
+
+    void Run(LoadMode mode);
+
+    // The file dialog's filters, in the order of FileTypInd.
+    static const QStringList &FileFilters();
+
+private:
+    // False when the user cancelled the confirmation.
+    bool CloseDataWindows();
+    // False when the dialog was cancelled.
+    bool ChooseFiles();
+    // GetLogText with the main window disabled and PrgFrm shown.
+    ImportOutcome Import();
+    // Steps after a completed import: names, view, save commands, caption, panel 2.
+    void Publish();
+
+    frmMain &m_main;
+};
+
+} // namespace quilvo

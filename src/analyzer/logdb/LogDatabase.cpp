@@ -1,0 +1,62 @@
+#include "analyzer/logdb/LogDatabase.h"
+#include "analyzer/logdb/SqlFunctions.h"
+#include "common/ErrorReport.h"
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+#include <atomic>
+#include <sqlite3.h>
+
+namespace quilvo {
+
+namespace {
+
+QString UniqueConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("quilvo-log-%1").arg(++counter);
+}
+
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+LogDatabase::LogDatabase(const QString &path, LogAccess access) : m_name(UniqueConnectionName())
+{
+    const QFileInfo file(path);
+    // QSQLITE would create a missing file when opening for writing.
+    if (!file.isFile())
+        throw StepError(QStringLiteral("cannot open database %1: no such file").arg(path));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (access == LogAccess::ReadOnly)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    try {
+        if (!m_db.open())
+            throw StepError(QStringLiteral("cannot open database %1: %2").arg(path, m_db.lastError().text()));
+        sqlite3 *handle = SqliteHandleOf(m_db);
+        if (!handle)
+            throw StepError(QStringLiteral("cannot open database %1: the SQL driver is not SQLite").arg(path));
+        RegisterSqlFunctions(handle);
+    } catch (...) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw;
+    }
+}
+
+LogDatabase::~LogDatabase()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+} // namespace quilvo

@@ -1,0 +1,32 @@
+#pragma once
+// A Qt SQL connection to a log database file, with the Jet-dialect SQL
+// functions (SqlFunctions.h) registered. Each object owns a connection of its
+// own name; use it from the thread that made it, and destroy every query and
+// model on it before the object.
+#include <QSqlDatabase>
+#include <QString>
+
+namespace quilvo {
+
+enum class LogAccess {
+    ReadWrite,
+    ReadOnly // saved files opened in place are only read
+};
+
+class LogDatabase {
+public:
+    // Opens the existing file at path. Throws StepError.
+    LogDatabase(const QString &path, LogAccess access);
+    ~LogDatabase();
+    LogDatabase(const LogDatabase &) = delete;
+    LogDatabase &operator=(const LogDatabase &) = delete;
+
+    QSqlDatabase database() const { return m_db; }
+    const QString &connectionName() const { return m_name; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+} // namespace quilvo

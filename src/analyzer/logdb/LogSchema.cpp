@@ -1,0 +1,106 @@
+#include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/SqliteCalls.h"
+#include "common/ErrorReport.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+namespace quilvo {
+
+namespace {
+
+// Texts compare without regard to letter case, as the tallies group them;
+// the access time sorts and compares in time order as text.
+const char *const createTable = "CREATE TABLE WWW ("
+                                "ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ TEXT COLLATE NOCASE, "
+                                "ﾕｰｻﾞ名 TEXT COLLATE NOCASE, "
+                                "接続日時 TEXT, "
+                                "送信ﾊﾞｲﾄ INTEGER, "
+                                "ｻｰﾋﾞｽ状態 TEXT COLLATE NOCASE, "
+                                "操作内容 TEXT COLLATE NOCASE, "
+                                "対象URL TEXT COLLATE NOCASE, "
+                                "ﾊﾟﾗﾒｰﾀ TEXT COLLATE NOCASE)";
+
+const char *const createIndexes = "BEGIN;"
+                                  "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);"
+                                  "CREATE INDEX IF NOT EXISTS 対象URL ON WWW(対象URL);"
+                                  "CREATE INDEX IF NOT EXISTS ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ ON WWW(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ);"
+                                  "COMMIT;";
+
+// Two scalar subqueries: each is one lookup at an end of the 接続日時 index.
+const char *const readPeriod = "SELECT (SELECT MIN(接続日時) FROM WWW), (SELECT MAX(接続日時) FROM WWW)";
+
+void RemoveFile(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw StepError(QStringLiteral("cannot delete the existing file %1").arg(path));
+}
+
+QDateTime ColumnDateTime(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const QString value = QString::fromUtf8(text);
+    const QDateTime result = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!result.isValid())
+        throw StepError(QStringLiteral("unreadable access time '%1' in the table WWW").arg(value));
+    return result;
+}
+
+// Settings for a fast index build on a scratch working file: a parallel
+// sorter, a bounded cache (the sorter keeps that much per worker in memory
+// before it spills sorted runs to temporary files, so memory stays flat
+// whatever the row count) and no fsync. The rollback journal stays on: the build
+// appends new pages, which need no journal entry, so it costs almost nothing,
+// and a failure (disk full, crash) rolls back to the unindexed table instead
+// of leaving a damaged file that later reads would trust.
+void PrepareIndexBuild(sqlite3 *db, const QString &context)
+{
+    const int threads = std::clamp(QThread::idealThreadCount(), 2, 8);
+    ExecSql(db, QStringLiteral("PRAGMA threads=%1").arg(threads).toUtf8().constData(), context);
+    ExecSql(db,
+            "PRAGMA cache_size=-16384;" // KiB
+            "PRAGMA synchronous=OFF;"
+            "PRAGMA journal_mode=DELETE;",
+            context);
+}
+
+} // namespace
+
+const QStringList &LogColumnNames()
+{
+    static const QStringList names{
+        QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"), QStringLiteral("ﾕｰｻﾞ名"),    QStringLiteral("接続日時"),
+        QStringLiteral("送信ﾊﾞｲﾄ"),      QStringLiteral("ｻｰﾋﾞｽ状態"), QStringLiteral("操作内容"),
+        QStringLiteral("対象URL"),       QStringLiteral("ﾊﾟﾗﾒｰﾀ"),
+    };
+    return names;
+}
+
+void MakeLogMdb(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        RemoveFile(path + QLatin1String(suffix));
+    SqliteHandle db = OpenSqlite(path, SqliteOpen::Create);
+    ExecSql(db.get(), createTable, QStringLiteral("cannot create the table WWW in %1").arg(path));
+    if (sqlite3_close(db.get()) != SQLITE_OK)
+        ThrowSqliteError(db.get(), QStringLiteral("cannot close database %1").arg(path));
+    db.release();
+}
+
+std::optional<LogPeriod> MakeLogIndex(const QString &path)
+{
+    SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+    const QString indexContext = QStringLiteral("cannot build the indexes of %1").arg(path);
+    PrepareIndexBuild(db.get(), indexContext);
+    ExecSql(db.get(), createIndexes, indexContext);
+    const QString periodContext = QStringLiteral("cannot read the period of %1").arg(path);
+    SqliteStatement period = PrepareSql(db.get(), readPeriod, periodContext);
+    if (sqlite3_step(period.get()) != SQLITE_ROW)
+        ThrowSqliteError(db.get(), periodContext);
+    if (sqlite3_column_type(period.get(), 0) == SQLITE_NULL)
+        return std::nullopt;
+    return LogPeriod{ColumnDateTime(period.get(), 0), ColumnDateTime(period.get(), 1)};
+}
+
+} // namespace quilvo

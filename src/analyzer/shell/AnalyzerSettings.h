@@ -1,0 +1,68 @@
+#pragma once
+// The analyzer's settings: every section and key with its default, read at
+// start-up and written at shutdown in one place. Windows that own a list
+// section (column widths, URL histories) read and write it through
+// ReadList/WriteList when they open and close.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace quilvo {
+
+class SettingsStore;
+
+namespace settings {
+// Section names.
+inline constexpr char kSettings[] = "Settings";
+inline constexpr char kFieldItem[] = "FieldItem";
+inline constexpr char kIpAddress[] = "IPaddress";
+inline constexpr char kPrivateIp[] = "PrivateIP";
+inline constexpr char kSyukei[] = "Syukei";
+inline constexpr char kNotExt[] = "NotExt";
+inline constexpr char kColWidth[] = "ColWidth";
+inline constexpr char kColWidth2[] = "ColWidth2";
+inline constexpr char kTargetUrl0[] = "TargetURL0";
+inline constexpr char kTargetUrl[] = "TargetURL";
+inline constexpr char kTargetUrl2[] = "TargetURL2";
+inline constexpr char kTargetUrl3[] = "TargetURL3";
+inline constexpr char kTargetUrl4[] = "TargetURL4";
+inline constexpr char kCsvList[] = "CSVList";
+} // namespace settings
+
+// Stored integers keep the values the store has always used.
+struct AnalyzerSettings {
+    // Settings
+    int winState = 0;                                                             // 0 normal, 1 minimised, 2 maximised
+    double mainLeft = 1000, mainTop = 1000, mainWidth = 10410, mainHeight = 6800; // twips
+    QString dataPath, dataPath2, csvPath; // directories with trailing separator; default AppDir
+    int openFlg = 1;
+    int cWinSize = 2;
+    int prnBackC = 1;
+    int lineFeedTp = 0; // 0 CR+LF, 1 LF, 2 CR
+    int fileTypInd = 1; // 0 "*.log", 1 "*.log*", 2 "*.*"
+    int accessViewFlg = 0;
+    // FieldItem
+    QString ryakuField;
+    // IPaddress
+    QString siteiIp, pingIp;
+    // PrivateIP: IP0..IP6
+    std::array<QString, 7> privateIp;
+    // Syukei
+    QString defHtml0, defHtml1, hpc;
+    int dtc = 0;
+    // NotExt
+    int flg = 0;
+    QString typ;
+
+    // Every key above from the store; absent or non-numeric values give the defaults.
+    static AnalyzerSettings Load(const SettingsStore &store, const QString &appDir);
+    // The keys the main window writes at shutdown (placement only when winState is 0).
+    void StoreAtShutdown(SettingsStore &store) const;
+};
+
+// Numbered list keys (URL0.., colw0.., List0..): entries 0..count-1, empty ones skipped.
+QStringList ReadList(const SettingsStore &store, const QString &section, const QString &keyPrefix, int count);
+// Writes one entry per item, numbered from 0.
+void WriteList(SettingsStore &store, const QString &section, const QString &keyPrefix, const QStringList &items);
+
+} // namespace quilvo

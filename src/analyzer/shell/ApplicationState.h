@@ -1,0 +1,50 @@
+#pragma once
+// The analyzer's application state: one copy for the whole run, owned by the
+// start-up and handed to the main window; the import, open, merge and save
+// commands read and write it.
+#include "analyzer/import/NotExtList.h"
+#include "analyzer/logdb/LogSchema.h"
+#include "common/General.h"
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quilvo {
+
+// What DbName points at; the stored integers are fixed.
+enum class DataSource : int {
+    Nothing = 0,     // nothing loaded
+    WorkingFile = 1, // DbName is the working file in TempDir (after an import or a merge)
+    SavedFile = 2,   // DbName is a saved database file opened in place
+};
+
+struct ApplicationState {
+    QString AppDir;       // the program's directory, with its trailing separator
+    QString TempDir;      // holds the working database; trailing separator
+    QString DbName;       // the database the views read
+    QString SaveFileName; // the file that 上書き保存 writes
+    DataSource DataState = DataSource::Nothing;
+    QString OsName;                             // "WindowsNT", "Windows9x" or empty
+    QString ConnectText;                        // the connect text the list windows give their data source
+    QString UtcOffsetText;                      // sign and four digits (hhmm)
+    std::optional<quilvo::LogPeriod> LogPeriod; // unset until data is loaded
+    qint64 TotalRecords = 0;
+    // Paths to load, first item at index 0 (no empty item in front).
+    QStringList FileList;
+    quilvo::NotExtList NotExtList;
+    DisplayedFieldFlags DisplayedFields{};
+    bool ReadCancel = false; // set by the progress dialog's 中止 button
+};
+
+// The working database's file name inside TempDir.
+inline constexpr char kWorkingDbName[] = "logN.mdb";
+// The default save file's name inside AppDir.
+inline constexpr char kDefaultSaveName[] = "QuilvoN.mdb";
+
+// State at start: AppDir, SaveFileName, TempDir and DbName in that order from
+// the given directories (both with their trailing separator), connect text empty.
+ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName);
+// The same from the platform: the program's directory, TMP/TEMP and the system name.
+ApplicationState StartApplicationState();
+
+} // namespace quilvo

@@ -1,0 +1,44 @@
+#pragma once
+// The analyzer's start: refuses a second instance, sets the application
+// state, then creates, loads and shows the main window.
+#include "analyzer/shell/ApplicationState.h"
+#include "common/SettingsStore.h"
+#include "common/SingleInstance.h"
+#include <memory>
+
+class QApplication;
+
+namespace quilvo {
+
+class frmMain;
+
+// The single-instance lock's name.
+inline const QString kInstanceName = QStringLiteral("Quilvo-N");
+
+class StartUp {
+public:
+    // lockDirectory: where the single-instance lock lies; empty means the system's temporary directory.
+    explicit StartUp(const QString &lockDirectory = {});
+    ~StartUp();
+
+    // The main window, loaded and shown (owned by this object); nullptr when
+    // another instance runs, after telling the user so.
+    frmMain *Run(ApplicationState state, const QString &commandLine);
+
+    ApplicationState &state() { return m_state; }
+
+private:
+    platform::SingleInstance m_instance;
+    SettingsStore m_store;
+    ApplicationState m_state;
+    std::unique_ptr<frmMain> m_main;
+};
+
+// Process exit status when another instance is already running.
+inline constexpr int kExitSecondInstance = 2;
+
+// The program: StartUp over the platform's directories and command line, then
+// the event loop. Returns the process exit status. Needs a QApplication.
+int RunAnalyzer(QApplication &app);
+
+} // namespace quilvo

@@ -1,0 +1,236 @@
+#include "analyzer/shell/frmMain.h"
+#include "analyzer/browse/ViewCommands.h"
+#include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/shell/CommandLineFiles.h"
+#include "analyzer/shell/MainPlacement.h"
+#include "analyzer/shell/MainStatusBar.h"
+#include "analyzer/shell/MainToolBar.h"
+#include "analyzer/shell/MdiArrange.h"
+#include "analyzer/shell/SaveFileText.h"
+#include "analyzer/shell/WindowListMenu.h"
+#include "common/General.h"
+#include "common/Platform.h"
+#include "common/SettingsStore.h"
+#include "common/UtcOffset.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace quilvo {
+namespace {
+const QString kCaption = QStringLiteral("Quilvo(NCSA)");
+const QString kConverterBase = QStringLiteral("zarvic");
+} // namespace
+
+frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QString &commandLine, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_store(store), m_commandLine(commandLine), m_area(new QMdiArea(this)),
+      m_menus(this), m_toolBar(new MainToolBar(this)), m_status(new MainStatusBar(this)),
+      m_windowList(new WindowListMenu(m_menus.mnuWindow, m_area, this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_area);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    setStatusBar(m_status);
+    m_toolBar->Build();
+    ConnectToolBar();
+    ConnectFileAndViewMenus();
+    ConnectSettingsToolsAndWindowMenus();
+    m_viewCommands = new ViewCommands(*this, m_store);
+}
+
+frmMain::~frmMain()
+{
+    // The list windows refer to the state members; they go before them.
+    qDeleteAll(m_area->subWindowList());
+}
+
+void frmMain::Load()
+{
+    m_settings = AnalyzerSettings::Load(m_store, m_state.AppDir);
+    m_view.ListWindowState = ListWindowShowFromValue(m_settings.cWinSize);
+    m_view.PrivateAddressList = m_settings.privateIp;
+    ApplyPlacement(*this, PlacementAtLoad(m_settings));
+    ApplyStartSettings();
+    ApplyDirectoryFallbacks();
+    m_state.DisplayedFields = SetDisplayedFields(m_settings.ryakuField);
+    m_state.NotExtList = NotExtList::GetNotExtList(m_settings.flg, m_settings.typ, m_settings.hpc, m_state.NotExtList);
+    ToolMake();
+    m_state.UtcOffsetText = SetUtcOffset();
+    show();
+    m_status->SetPanel2(NoSaveFileText());
+    m_state.DataState = DataSource::Nothing;
+    RunCommandLine();
+}
+
+void frmMain::ToolOn(bool enable)
+{
+    for (QPushButton *button : m_toolBar->ToolCmd)
+        button->setEnabled(enable);
+    m_toolBar->Check1->setEnabled(enable);
+    for (QAction *entry : m_menus.viewCommands())
+        entry->setEnabled(enable);
+    m_menus.mnuViewDataOK->setEnabled(enable);
+}
+
+void frmMain::SetRecordText(const QString &text)
+{
+    m_status->SetPanel1(text);
+}
+
+void frmMain::SetSaveFileText(const QString &text)
+{
+    m_status->SetPanel2(text);
+}
+
+QString frmMain::ConverterProgram() const
+{
+    return m_state.AppDir + platform::ProgramFileName(kConverterBase);
+}
+
+void frmMain::EnableSaveCommands()
+{
+    m_toolBar->save->setEnabled(true);
+    m_menus.mnuFileSave->setEnabled(true);
+    m_menus.mnuFileSaveAs->setEnabled(true);
+}
+
+void frmMain::SetLoadedCaption()
+{
+    setWindowTitle(kCaption + QLatin1Char(':'));
+}
+
+void frmMain::RunAllAddressView()
+{
+    m_viewCommands->RunView(ViewKind::AllAddresses);
+}
+
+void frmMain::LogOpen(LoadMode mode)
+{
+    LogOpenCommand(*this).Run(mode);
+}
+
+void frmMain::MdbOpen(LoadMode) {}
+
+void frmMain::ConnectFileAndViewMenus()
+{
+    connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
+    connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
+    connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    // The menu entry turns the switch over; the switch then ticks the entry.
+    connect(m_menus.mnuViewDataOK, &QAction::triggered, this,
+            [this](bool checked) { m_toolBar->Check1->setChecked(checked); });
+    connect(m_menus.mnuViewToolbar, &QAction::triggered, m_toolBar, &QWidget::setVisible);
+    connect(m_menus.mnuViewStatusBar, &QAction::triggered, m_status, &QWidget::setVisible);
+}
+
+void frmMain::ConnectSettingsToolsAndWindowMenus()
+{
+    connect(m_menus.mnu_O_bak, &QAction::triggered, this,
+            [this](bool checked) { m_settings.prnBackC = checked ? 1 : 0; });
+    connect(m_menus.mnu_T_c, &QAction::triggered, this, &frmMain::StartConverter);
+    connect(m_menus.mnuWindowCascade, &QAction::triggered, m_area, &QMdiArea::cascadeSubWindows);
+    connect(m_menus.mnuWindowTileHorizontal, &QAction::triggered, this, [this] { TileStacked(*m_area); });
+    connect(m_menus.mnuWindowTileVertical, &QAction::triggered, this, [this] { TileSideBySide(*m_area); });
+    connect(m_menus.mnuWindowArrangeIcons, &QAction::triggered, this, [this] { ArrangeIcons(*m_area); });
+}
+
+void frmMain::ConnectToolBar()
+{
+    connect(m_toolBar->open, &QAction::triggered, m_menus.mnuFileOpen, &QAction::trigger);
+    connect(m_toolBar->open2, &QAction::triggered, m_menus.mnuFileOpen2, &QAction::trigger);
+    connect(m_toolBar->save, &QAction::triggered, m_menus.mnuFileSave, &QAction::trigger);
+    connect(m_toolBar->convert, &QAction::triggered, m_menus.mnu_T_c, &QAction::trigger);
+    const auto commands = m_menus.viewCommands();
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        connect(m_toolBar->ToolCmd[i], &QPushButton::clicked, commands[i], &QAction::trigger);
+    connect(m_toolBar->Check1, &QCheckBox::toggled, m_menus.mnuViewDataOK, &QAction::setChecked);
+}
+
+void frmMain::ApplyStartSettings()
+{
+    m_toolBar->Check1->setChecked(m_settings.accessViewFlg == 1);
+    m_menus.mnu_O_bak->setChecked(m_settings.prnBackC == 1);
+}
+
+void frmMain::ApplyDirectoryFallbacks()
+{
+    if (!DirWritable(m_settings.dataPath))
+        m_settings.dataPath = m_state.TempDir;
+    if (!DirWritable(m_settings.dataPath2))
+        m_settings.dataPath2 = m_state.TempDir;
+    if (!DirWritable(m_settings.csvPath))
+        m_settings.csvPath = m_state.AppDir;
+}
+
+void frmMain::ToolMake()
+{
+    m_toolBar->save->setEnabled(false);
+    m_menus.mnuFileSave->setEnabled(false);
+    m_menus.mnuFileSaveAs->setEnabled(false);
+    const bool converterPresent = FileExists(ConverterProgram());
+    m_toolBar->convert->setEnabled(converterPresent);
+    m_menus.mnu_T_c->setEnabled(converterPresent);
+    ToolOn(false);
+}
+
+void frmMain::RunCommandLine()
+{
+    switch (GetCmdFiles(m_commandLine, m_state.FileList)) {
+    case CmdFiles::Log:
+        LogOpen(LoadMode::CommandLine);
+        break;
+    case CmdFiles::Mdb:
+        MdbOpen(LoadMode::CommandLine);
+        break;
+    case CmdFiles::None:
+        if (m_settings.openFlg == 1)
+            m_menus.mnuFileOpen->trigger();
+        break;
+    }
+}
+
+void frmMain::StartConverter()
+{
+    const QString program = ConverterProgram();
+    if (!platform::StartDetached(program))
+        ShowMsg(QStringLiteral("ﾛｸﾞ変換"), program + QStringLiteral(" を起動できませんでした。"), 10);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    CloseChildWindows();
+    PlacementAtClose(m_settings, ShowStateOf(*this), CurrentPlacement(*this));
+    StoreSettings();
+    DeleteWorkingFile();
+    event->accept();
+}
+
+void frmMain::CloseChildWindows()
+{
+    // First loaded first, so each child stores its own settings before the main window does.
+    for (QMdiSubWindow *child : m_area->subWindowList(QMdiArea::CreationOrder))
+        child->close();
+}
+
+void frmMain::StoreSettings()
+{
+    m_settings.accessViewFlg = m_toolBar->Check1->isChecked() ? 1 : 0;
+    m_settings.cWinSize = static_cast<int>(m_view.ListWindowState);
+    m_settings.StoreAtShutdown(m_store);
+}
+
+void frmMain::DeleteWorkingFile()
+{
+    const QString workingFile = m_state.TempDir + QLatin1String(kWorkingDbName);
+    if (QFile::exists(workingFile))
+        QFile::remove(workingFile);
+}
+
+} // namespace quilvo

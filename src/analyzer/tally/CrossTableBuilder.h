@@ -1,0 +1,35 @@
+#pragma once
+// Counts records into a CrossTable as they arrive, in any order: rows keyed
+// by a text column of WWW (grouped as its NOCASE collation groups), columns
+// keyed by a text column too, or by a number (a time unit's value).
+#include "analyzer/tally/CellCounter.h"
+#include "analyzer/tally/CrossTable.h"
+#include "analyzer/tally/TextKeyIndex.h"
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace quilvo {
+
+class CrossTableBuilder {
+public:
+    void add(std::string_view rowKey, std::string_view columnKey);
+    void add(std::string_view rowKey, int columnValue);
+
+    // The table, rows ordered by key; text columns ordered as NOCASE orders
+    // them, number columns by value and headed by heading(value).
+    CrossTable finish(const QString &rowHeading, const std::function<QString(int)> &heading = {}) const;
+
+private:
+    std::vector<int> columnOrder() const;
+
+    TextKeyIndex m_rows;
+    TextKeyIndex m_textColumns;
+    std::unordered_map<int, int> m_valueColumns; // value -> column id
+    std::vector<int> m_values;                   // column id -> value
+    int m_lastValue = 0;
+    int m_lastValueColumn = -1;
+    CellCounter m_cells;
+};
+
+} // namespace quilvo

@@ -1,0 +1,51 @@
+#include "analyzer/tally/TallyQuery.h"
+#include "analyzer/browse/ViewState.h"
+
+namespace quilvo {
+
+namespace {
+
+BoundSql Select(const QString &head, const SqlCondition &filter, const QString &tail = {})
+{
+    QString text = head + QStringLiteral(" FROM WWW");
+    if (!filter.isEmpty())
+        text += QStringLiteral(" WHERE ") + filter.text;
+    return {text + tail, filter.values};
+}
+
+} // namespace
+
+TallyTarget HandedOverTarget(const ViewState &state)
+{
+    return {state.TargetChoice, state.TargetText};
+}
+
+SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, const TargetFilterSettings &settings)
+{
+    const SqlCondition view =
+        state.CurrentViewKind == ViewKind::None ? SqlCondition{} : state.ViewQuery(state.CurrentViewKind).ViewCondition;
+    return JoinViewAndTarget(view, TargetFilter(target.choice, target.typedText, settings));
+}
+
+BoundSql UrlTallySql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT 対象URL, COUNT(*) AS ｱｸｾｽ数"), filter,
+                  QStringLiteral(" GROUP BY 対象URL ORDER BY 2 DESC, 1"));
+}
+
+BoundSql ClientUrlScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 対象URL"), filter);
+}
+
+BoundSql UrlTimeScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT 対象URL, 接続日時"), filter);
+}
+
+BoundSql AccessTimeScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT 接続日時"), filter);
+}
+
+} // namespace quilvo

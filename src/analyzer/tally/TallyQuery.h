@@ -1,0 +1,36 @@
+#pragma once
+// The SQL of the four tallies, as text plus bound values: each reads the
+// records of one filter, the view's condition joined with the tally's own
+// target-URL condition.
+#include "analyzer/browse/TargetFilter.h"
+#include "analyzer/browse/ViewQuery.h"
+#include "analyzer/logdb/SqlCondition.h"
+
+namespace quilvo {
+
+class ViewState;
+
+// What a tally window receives from its list window, and its own controls.
+struct TallyTarget {
+    TargetUrlChoice choice = TargetUrlChoice::AllUrls;
+    QString typedText; // the specified-URL box, read for SpecifiedUrl only
+};
+
+// The target a list window handed over (TargetChoice, TargetText).
+TallyTarget HandedOverTarget(const ViewState &state);
+
+// ViewCondition of the state's CurrentViewKind (none for ViewKind::None)
+// joined with the target's TargetFilter built from settings.
+SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, const TargetFilterSettings &settings);
+
+// "SELECT 対象URL, COUNT(*) AS ｱｸｾｽ数 FROM WWW [WHERE f] GROUP BY 対象URL
+// ORDER BY 2 DESC, 1": the busiest URL first, equal counts by URL.
+BoundSql UrlTallySql(const SqlCondition &filter);
+// The records of the client × URL table: client address, URL.
+BoundSql ClientUrlScanSql(const SqlCondition &filter);
+// The records of the URL × time-unit table: URL, access time.
+BoundSql UrlTimeScanSql(const SqlCondition &filter);
+// The access times of the weekday and hour chart.
+BoundSql AccessTimeScanSql(const SqlCondition &filter);
+
+} // namespace quilvo

@@ -1,0 +1,78 @@
+#include "analyzer/tally/TallySource.h"
+#include "analyzer/logdb/SqlFunctions.h"
+#include "common/ErrorReport.h"
+#include <QVariant>
+
+namespace quilvo {
+
+namespace {
+
+void BindValue(sqlite3 *db, sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    default:
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(statement, index);
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(db, QStringLiteral("cannot bind a value of the tally query"));
+}
+
+} // namespace
+
+TallySource::TallySource(const QString &path) : m_db(OpenSqlite(path, SqliteOpen::ReadOnly))
+{
+    RegisterSqlFunctions(m_db.get());
+}
+
+SqliteStatement TallySource::prepare(const QString &sql, const QVariantList &values)
+{
+    const QByteArray text = sql.toUtf8();
+    SqliteStatement statement =
+        PrepareSql(m_db.get(), text.constData(), QStringLiteral("cannot prepare the tally query"));
+    for (int i = 0; i < values.size(); ++i)
+        BindValue(m_db.get(), statement.get(), i + 1, values[i]);
+    return statement;
+}
+
+void TallySource::forEachRow(const BoundSql &query, const std::function<void(sqlite3_stmt *)> &row)
+{
+    SqliteStatement statement = prepare(query.text, query.values);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    if (rc != SQLITE_DONE)
+        ThrowSqliteError(m_db.get(), QStringLiteral("cannot run the tally query"));
+}
+
+QStringList TallySource::queryPlan(const BoundSql &query)
+{
+    QStringList lines;
+    forEachRow({QStringLiteral("EXPLAIN QUERY PLAN ") + query.text, query.values},
+               [&lines](sqlite3_stmt *row) { lines.append(QString::fromUtf8(ColumnText(row, 3))); });
+    return lines;
+}
+
+std::string_view ColumnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    if (!text)
+        return {};
+    return {text, size_t(sqlite3_column_bytes(statement, column))};
+}
+
+} // namespace quilvo

@@ -1,0 +1,34 @@
+#pragma once
+// A read-only connection of its own on a log database file for the tallies,
+// with the Jet-dialect SQL functions registered, stepping rows through the
+// SQLite API (millions of rows; the Qt driver's per-value copies cost more
+// than the count). Use from the thread that made it.
+#include "analyzer/browse/ViewQuery.h"
+#include "analyzer/logdb/SqliteCalls.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string_view>
+
+namespace quilvo {
+
+class TallySource {
+public:
+    // Opens the existing file at path. Throws StepError.
+    explicit TallySource(const QString &path);
+
+    // Runs query and calls row for each result row. Throws StepError.
+    void forEachRow(const BoundSql &query, const std::function<void(sqlite3_stmt *)> &row);
+    // The lines of EXPLAIN QUERY PLAN for query ("SCAN WWW USING ..."). Throws StepError.
+    QStringList queryPlan(const BoundSql &query);
+
+private:
+    SqliteStatement prepare(const QString &sql, const QVariantList &values);
+
+    SqliteHandle m_db;
+};
+
+// The text of a result column as UTF-8 bytes; NULL reads as empty text.
+std::string_view ColumnText(sqlite3_stmt *statement, int column);
+
+} // namespace quilvo

@@ -1,0 +1,67 @@
+#include "analyzer/tally/TallyTexts.h"
+#include "analyzer/browse/PeriodSelection.h"
+
+namespace quilvo {
+
+namespace {
+
+// "全ｱﾄﾞﾚｽ", …; the specified view names its pattern; empty for None.
+QString ViewName(ViewKind kind, const QString &siteiIp, const QString &addressWord)
+{
+    switch (kind) {
+    case ViewKind::AllAddresses:
+        return QStringLiteral("全ｱﾄﾞﾚｽ");
+    case ViewKind::PrivateAddresses:
+        return QStringLiteral("ﾌﾟﾗｲﾍﾞｰﾄｱﾄﾞﾚｽ");
+    case ViewKind::GlobalAddresses:
+        return QStringLiteral("ｸﾞﾛｰﾊﾞﾙｱﾄﾞﾚｽ");
+    case ViewKind::SpecifiedAddress:
+        return QStringLiteral("指定(") + siteiIp + QLatin1Char(')') + addressWord;
+    case ViewKind::AccessErrors:
+        return QStringLiteral("ｱｸｾｽｴﾗｰ");
+    case ViewKind::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString FormatCount(qint64 count)
+{
+    QString digits = QString::number(count < 0 ? -count : count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return count < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString PeriodLine(const std::optional<LogPeriod> &viewPeriod, int logDayCount)
+{
+    const QString dates = viewPeriod ? LogPeriodLabel(*viewPeriod) : QString();
+    return dates + QStringLiteral(" ： ") + QString::number(logDayCount) + QStringLiteral("日間");
+}
+
+QString TallyViewText(ViewKind kind, const QString &siteiIp)
+{
+    if (kind == ViewKind::None)
+        return {};
+    return ViewName(kind, siteiIp, QString()) + QStringLiteral("対象");
+}
+
+QString UrlTallyCaption(ViewKind kind, const QString &siteiIp, qint64 rows)
+{
+    return TallyViewText(kind, siteiIp) + QStringLiteral("　[集計対象URL = ") + QString::number(rows) +
+           QStringLiteral("個]");
+}
+
+QString CrossTallyCaption(ViewKind kind, const QString &siteiIp, qint64 rows)
+{
+    return TallyViewText(kind, siteiIp) + QStringLiteral("　[ ") + FormatCount(rows) + QStringLiteral("件]");
+}
+
+QString ChartFrameCaption(ViewKind kind, const QString &siteiIp)
+{
+    return QStringLiteral("集計対象：") + ViewName(kind, siteiIp, QStringLiteral("ｱﾄﾞﾚｽ"));
+}
+
+} // namespace quilvo

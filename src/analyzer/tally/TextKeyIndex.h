@@ -1,0 +1,52 @@
+#pragma once
+// Numbers texts the way the log table's NOCASE columns group them: texts
+// that differ only in the letter case of ASCII letters share one number.
+// An open-addressing table over one text arena: millions of lookups of up to
+// millions of distinct texts without a node per text.
+#include <QString>
+#include <QtGlobal>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilvo {
+
+class TextKeyIndex {
+public:
+    // The number of text's group, 0.. in order of first appearance.
+    int id(std::string_view text);
+    int size() const { return int(m_spellings.size()); }
+    // The group's spelling: the smallest in byte order of those seen, so that
+    // the result does not depend on the order the rows arrive in.
+    QString spelling(int id) const { return QString::fromUtf8(m_spellings[size_t(id)]); }
+    // The ids ordered as NOCASE orders their texts.
+    std::vector<int> sortedIds() const;
+
+private:
+    // A slot carries where its folded text lies, so that a probe touches the
+    // arena only for a matching hash.
+    struct Slot {
+        quint32 hash = 0;
+        int id = -1; // -1: empty
+        size_t offset = 0;
+        size_t length = 0;
+    };
+    struct Span {
+        size_t offset;
+        size_t length;
+    };
+
+    std::string_view folded(int id) const;
+    int insert(quint32 hash);
+    void grow();
+
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    std::string m_arena;       // the folded texts back to back
+    std::vector<Span> m_spans; // id -> its folded text in m_arena
+    std::vector<std::string> m_spellings;
+    std::string m_buffer;
+    std::string m_lastText; // the text of the previous call, and its id
+    int m_lastId = -1;
+};
+
+} // namespace quilvo

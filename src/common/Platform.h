@@ -1,0 +1,28 @@
+#pragma once
+// Everything that differs between Windows and Linux, behind one small layer.
+#include <QString>
+
+namespace quilvo::platform {
+
+// The program's directory with a trailing separator (native separators).
+// Needs a QCoreApplication.
+QString AppDir();
+// The temporary directory: tmp, else temp, else systemTemp, each with a
+// separator appended when missing; when all are empty, appDir as given.
+QString TempDirFrom(const QString &tmp, const QString &temp, const QString &systemTemp, const QString &appDir);
+// TempDirFrom over the TMP and TEMP variables and, on Linux, the system's
+// temporary directory.
+QString TempDir(const QString &appDir);
+// "WindowsNT" on Windows (every platform Qt 6 runs on is of the NT family);
+// empty elsewhere.
+QString OsName();
+// File name of a program of this tool set: base + ".exe" on Windows, base elsewhere.
+QString ProgramFileName(const QString &base);
+// The arguments after the program name: on Windows the raw command line, on
+// Linux the arguments joined by single spaces. Empty without a QCoreApplication.
+QString CommandLineText();
+// Starts program (a path) as a separate process with no arguments, through no
+// shell, without waiting; false when it cannot be started.
+bool StartDetached(const QString &program);
+
+} // namespace quilvo::platform

@@ -1,0 +1,138 @@
+#include "common/gui/GuiPrompt.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quilvo {
+namespace {
+
+struct ButtonSpec {
+    MsgResult result;
+    const char *text; // UTF-8, as the system's own message boxes label them
+};
+
+QList<ButtonSpec> ButtonsOf(MsgButtons buttons)
+{
+    const ButtonSpec ok{Ok, "OK"};
+    const ButtonSpec cancel{Cancel, "キャンセル"};
+    const ButtonSpec abort{Abort, "中止(&A)"};
+    const ButtonSpec retry{Retry, "再試行(&R)"};
+    const ButtonSpec ignore{Ignore, "無視(&I)"};
+    const ButtonSpec yes{Yes, "はい(&Y)"};
+    const ButtonSpec no{No, "いいえ(&N)"};
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {ok};
+    case MsgButtons::OkCancel:
+        return {ok, cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {abort, retry, ignore};
+    case MsgButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case MsgButtons::YesNo:
+        return {yes, no};
+    case MsgButtons::RetryCancel:
+        return {retry, cancel};
+    }
+    return {ok};
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None:
+        return QMessageBox::NoIcon;
+    case MsgIcon::Stop:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void PrepareFileDialog(QFileDialog &dialog, const OpenFileRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    dialog.setDirectory(request.directory);
+    dialog.setNameFilters(request.filters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+        dialog.selectNameFilter(request.filters.at(request.selectedFilter));
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+}
+
+} // namespace
+
+int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<ButtonSpec> specs = ButtonsOf(buttons);
+    QList<QAbstractButton *> added;
+    for (const ButtonSpec &spec : specs) {
+        // Only Cancel (or a lone OK) may answer Esc and the close box; Abort/Retry/Ignore
+        // and Yes/No need a choice, so their buttons carry no rejecting role.
+        const auto role = spec.result == Cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+        added.append(box.addButton(QString::fromUtf8(spec.text), role));
+    }
+    box.setDefaultButton(qobject_cast<QPushButton *>(added.first()));
+    if (specs.size() == 1)
+        box.setEscapeButton(added.first());
+    box.exec();
+    const qsizetype index = added.indexOf(box.clickedButton());
+    return index >= 0 ? specs.at(index).result : specs.last().result;
+}
+
+std::optional<QString> GuiPrompt::input(const QString &title, const QString &label, const QString &value)
+{
+    // Built by hand rather than with QInputDialog::getText so the buttons carry
+    // the same Japanese captions as the message boxes.
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+OpenFileAnswer GuiPrompt::openFiles(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    PrepareFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles(), int(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+QString GuiPrompt::saveFile(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    PrepareFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void GuiPrompt::setBusy(bool busy)
+{
+    if (busy) {
+        if (m_busyDepth++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0 && --m_busyDepth == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace quilvo

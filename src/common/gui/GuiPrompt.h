@@ -1,0 +1,22 @@
+#pragma once
+// The prompt seam on Qt's dialogs: QMessageBox, QInputDialog, QFileDialog and
+// the application's override cursor. Dialogs are modal over the active window.
+// GUI thread only.
+#include "common/Prompt.h"
+
+namespace quilvo {
+
+class GuiPrompt final : public Prompt {
+public:
+    int message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override;
+    std::optional<QString> input(const QString &title, const QString &label, const QString &value) override;
+    OpenFileAnswer openFiles(const OpenFileRequest &request) override;
+    QString saveFile(const OpenFileRequest &request) override;
+    // Nested calls are counted: the pointer returns when every "on" has its "off".
+    void setBusy(bool busy) override;
+
+private:
+    int m_busyDepth = 0;
+};
+
+} // namespace quilvo

@@ -1,0 +1,365 @@
+// GetLogText end to end on small fixtures: blank and NUL lines, files that
+// are not NCSA, cancel after the next stored row, malformed lines, progress.
+#include "analyzer/import/ImportDriver.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+#include <QFile>
+#include <QtTest>
+#include <functional>
+#include <sqlite3.h>
+
+using namespace quilvo;
+
+namespace {
+
+// One NCSA line for URL url; n sets the address, the minute and the bytes.
+QByteArray Line(int n, const QByteArray &url = {})
+{
+    const QByteArray target = url.isEmpty() ? "/p" + QByteArray::number(n) + ".htm" : url;
+    return QStringLiteral("192.168.0.%1 - - [10/Oct/2000:13:%2:00 +0900] \"GET %3 HTTP/1.0\" 200 %4")
+        .arg(n)
+        .arg(n, 2, 10, QLatin1Char('0'))
+        .arg(QString::fromLatin1(target))
+        .arg(n * 10)
+        .toLatin1();
+}
+
+QString WriteFile(const test::TestEnvironment &env, const QString &name, const QByteArray &bytes)
+{
+    const QString path = env.dir() + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+QStringList Query(const QString &database, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void *out, int, char **texts, char **) {
+                static_cast<QStringList *>(out)->append(QString::fromUtf8(texts[0] ? texts[0] : "NULL"));
+                return 0;
+            },
+            &values, nullptr);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+QStringList StoredRows(const QString &database)
+{
+    return Query(database, "SELECT 対象URL || '|' || 送信ﾊﾞｲﾄ FROM WWW ORDER BY rowid");
+}
+
+QStringList Indexes(const QString &database)
+{
+    return Query(database, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+}
+
+struct Report {
+    int fileIndex;
+    int fileCount;
+    qint64 stored;
+    qint64 position;
+    qint64 length;
+};
+
+// Records the progress; asks for a cancel where cancelAt says so. The
+// questions go to the prompt seam as in the analyzer.
+class RecordingHandler : public ImportHandler {
+public:
+    QList<Report> reports;
+    std::function<bool(const Report &)> cancelAt;
+
+    ProgressReply report(int fileIndex, int fileCount, const QString &, qint64 stored, qint64 position,
+                         qint64 length) override
+    {
+        reports.append({fileIndex, fileCount, stored, position, length});
+        return cancelAt && cancelAt(reports.last()) ? ProgressReply::CancelRequested : ProgressReply::Continue;
+    }
+};
+
+struct Run {
+    ImportResult result;
+    QString database;
+};
+
+Run Import(const test::TestEnvironment &env, ImportHandler &handler, const QStringList &files,
+           LineEnding ending = LineEnding::CrLf, int flg = 0)
+{
+    ImportOptions options;
+    options.databasePath = env.dir() + QStringLiteral("logN.mdb");
+    options.utcOffsetText = QStringLiteral("+0900");
+    options.exclusions = NotExtList::GetNotExtList(flg, {}, {}, NotExtList());
+    options.lineEnding = ending;
+    ImportDriver driver(options, handler);
+    return {driver.GetLogText(files), options.databasePath};
+}
+
+// In the byte order of their UTF-8 names.
+const QStringList allIndexes{QStringLiteral("対象URL"), QStringLiteral("接続日時"), QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ")};
+
+} // namespace
+
+class ImportDriverTest : public QObject {
+    Q_OBJECT
+private slots:
+    void storesEveryFile();
+    void lines_data();
+    void lines();
+    void fileNotNcsa_data();
+    void fileNotNcsa();
+    void cancel_data();
+    void cancel();
+    void malformedLine_data();
+    void malformedLine();
+    void missingFile();
+    void noRowKeepsNoPeriod();
+};
+
+void ImportDriverTest::storesEveryFile()
+{
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    RecordingHandler handler;
+    const QString first = WriteFile(env, QStringLiteral("a.log"), Line(3) + "\r\n" + Line(1) + "\r\n" + Line(2));
+    const QString second = WriteFile(env, QStringLiteral("b.log"), Line(5) + "\r\n" + Line(4) + "\r\n");
+    const Run run = Import(env, handler, {first, second});
+
+    QCOMPARE(run.result.outcome, ImportOutcome::Completed);
+    QCOMPARE(run.result.totalRecords, 5);
+    QCOMPARE(run.result.storedRows, 5);
+    QVERIFY(run.result.period);
+    QCOMPARE(run.result.period->first, QDateTime(QDate(2000, 10, 10), QTime(13, 1)));
+    QCOMPARE(run.result.period->last, QDateTime(QDate(2000, 10, 10), QTime(13, 5)));
+    QCOMPARE(StoredRows(run.database),
+             (QStringList{"/p3.htm|30", "/p1.htm|10", "/p2.htm|20", "/p5.htm|50", "/p4.htm|40"}));
+    QCOMPARE(Indexes(run.database), allIndexes);
+    QVERIFY(prompt.messages.isEmpty());
+
+    // Progress: a start per file, every stored row, positions that only grow and end at the length.
+    QCOMPARE(handler.reports.first().stored, 0);
+    QCOMPARE(handler.reports.first().position, 0);
+    Report previous = handler.reports.first();
+    for (const Report &r : handler.reports) {
+        QCOMPARE(r.fileCount, 2);
+        if (r.fileIndex == previous.fileIndex) {
+            QVERIFY(r.position >= previous.position);
+            QVERIFY(r.stored >= previous.stored);
+        }
+        QVERIFY(r.position <= r.length);
+        previous = r;
+    }
+    QCOMPARE(handler.reports.last().fileIndex, 2);
+    QCOMPARE(handler.reports.last().stored, 2);
+    QCOMPARE(handler.reports.last().position, handler.reports.last().length);
+}
+
+void ImportDriverTest::lines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineEnding>("mode");
+    QTest::addColumn<QStringList>("rows");
+    const QByteArray one = Line(1);
+    const QByteArray two = Line(2);
+    const QStringList both{"/p1.htm|10", "/p2.htm|20"};
+    QTest::newRow("blank and space lines skipped") << "\r\n  \r\n" + one + "\r\n\r\n   \r\n" + two + "\r\n\r\n\r\n"
+                                                   << LineEnding::CrLf << both;
+    QTest::newRow("spaces around a line trimmed") << "   " + one + "   \r\n" + two << LineEnding::CrLf << both;
+    QTest::newRow("last line without an end") << one + "\r\n" + two << LineEnding::CrLf << both;
+    QTest::newRow("line of one NUL ends the file") << one + "\r\n" + QByteArray(" \0 \r\n", 5) + two + "\r\n"
+                                                   << LineEnding::CrLf << QStringList{"/p1.htm|10"};
+    QTest::newRow("lf: NUL line dropped to a blank one") << one + "\n" + QByteArray("\0\n", 2) + two + "\n"
+                                                         << LineEnding::Lf << both;
+    QTest::newRow("lf: CR kept, bytes no number") << one + "\r\n" + two + "\r\n"
+                                                  << LineEnding::Lf << QStringList{"/p1.htm|0", "/p2.htm|0"};
+    QTest::newRow("cr: CR line ends") << one + "\r" + two + "\r" << LineEnding::Cr << both;
+    // The whole file is one line: the bytes text is the last line's with its LF.
+    QTest::newRow("crlf: LF file is one line") << one + "\n" + two + "\n"
+                                               << LineEnding::CrLf << QStringList{"/p1.htm|0"};
+}
+
+void ImportDriverTest::lines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LineEnding, mode);
+    QFETCH(QStringList, rows);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    RecordingHandler handler;
+    const Run run = Import(env, handler, {WriteFile(env, QStringLiteral("a.log"), bytes)}, mode);
+    QCOMPARE(run.result.outcome, ImportOutcome::Completed);
+    QCOMPARE(StoredRows(run.database), rows);
+    QCOMPARE(run.result.totalRecords, rows.size());
+    QVERIFY(prompt.messages.isEmpty());
+}
+
+// Three files, the second not NCSA: No skips it (it still counts as file 2 of
+// 3); Yes cancels, keeping and indexing the first file's rows.
+void ImportDriverTest::fileNotNcsa_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<ImportOutcome>("outcome");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<qint64>("totalRecords");
+    QTest::newRow("No skips it") << int(No) << ImportOutcome::Completed << QStringList{"/p1.htm|10", "/p3.htm|30"}
+                                 << qint64(2);
+    QTest::newRow("Yes cancels") << int(Yes) << ImportOutcome::Cancelled << QStringList{"/p1.htm|10"} << qint64(1);
+}
+
+void ImportDriverTest::fileNotNcsa()
+{
+    QFETCH(int, answer);
+    QFETCH(ImportOutcome, outcome);
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, totalRecords);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(answer);
+    RecordingHandler handler;
+    const QStringList files{WriteFile(env, QStringLiteral("1.log"), Line(1)),
+                            WriteFile(env, QStringLiteral("2.log"), "just some text\r\n" + Line(2)),
+                            WriteFile(env, QStringLiteral("3.log"), Line(3))};
+    const Run run = Import(env, handler, files);
+    QCOMPARE(run.result.outcome, outcome);
+    QCOMPARE(StoredRows(run.database), rows);
+    QCOMPARE(run.result.totalRecords, totalRecords);
+    QCOMPARE(Indexes(run.database), allIndexes);
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.first().title, QStringLiteral("読込ｴﾗｰ"));
+    QVERIFY(prompt.messages.first().text.startsWith(files[1] + QStringLiteral("\r\n")));
+    if (outcome == ImportOutcome::Completed) {
+        QCOMPARE(handler.reports.last().fileIndex, 3);
+        QCOMPARE(handler.reports.last().fileCount, 3);
+    }
+}
+
+// A cancel request is answered after the next stored row; Yes keeps the rows
+// stored so far (indexed), No goes on. With no stored row after the request,
+// the import ends at the file's end without a question.
+void ImportDriverTest::cancel_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("flg");
+    QTest::addColumn<std::function<bool(const Report &)>>("cancelAt");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<ImportOutcome>("outcome");
+    QTest::addColumn<QStringList>("rows");
+    const QByteArray four = Line(1) + "\r\n" + Line(2) + "\r\n" + Line(3) + "\r\n" + Line(4) + "\r\n";
+    const QByteArray gif = Line(7, "/a.gif") + "\r\n";
+    const auto atRow2 = [](const Report &r) { return r.stored == 2; };
+    const auto atStart = [](const Report &r) { return r.stored == 0 && r.position == 0; };
+    const auto atEnd = [](const Report &r) { return r.position == r.length; };
+    QTest::newRow("Yes after row 2") << four << 0 << std::function<bool(const Report &)>(atRow2) << QList<int>{Yes}
+                                     << ImportOutcome::Cancelled << QStringList{"/p1.htm|10", "/p2.htm|20"};
+    QTest::newRow("No goes on") << four << 0 << std::function<bool(const Report &)>(atRow2) << QList<int>{No}
+                                << ImportOutcome::Completed
+                                << QStringList{"/p1.htm|10", "/p2.htm|20", "/p3.htm|30", "/p4.htm|40"};
+    QTest::newRow("excluded lines before the next row")
+        << gif + gif + Line(1) + "\r\n" + Line(2) << 1 << std::function<bool(const Report &)>(atStart)
+        << QList<int>{Yes} << ImportOutcome::Cancelled << QStringList{"/p1.htm|10"};
+    QTest::newRow("no row follows the request")
+        << Line(1) + "\r\n" + gif + gif << 1 << std::function<bool(const Report &)>(atEnd) << QList<int>{}
+        << ImportOutcome::Cancelled << QStringList{"/p1.htm|10"};
+}
+
+void ImportDriverTest::cancel()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, flg);
+    QFETCH(std::function<bool(const Report &)>, cancelAt);
+    QFETCH(QList<int>, answers);
+    QFETCH(ImportOutcome, outcome);
+    QFETCH(QStringList, rows);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    for (int answer : answers)
+        prompt.messageAnswers.enqueue(answer);
+    RecordingHandler handler;
+    handler.cancelAt = [&](const Report &r) { return r.fileIndex == 1 && cancelAt(r); };
+    const QStringList files{WriteFile(env, QStringLiteral("a.log"), bytes),
+                            WriteFile(env, QStringLiteral("b.log"), Line(9))};
+    const Run run = Import(env, handler, files, LineEnding::CrLf, flg);
+    QCOMPARE(run.result.outcome, outcome);
+    QCOMPARE(StoredRows(run.database).mid(0, rows.size()), rows);
+    QCOMPARE(run.result.storedRows, outcome == ImportOutcome::Cancelled ? rows.size() : rows.size() + 1);
+    QCOMPARE(run.result.totalRecords, outcome == ImportOutcome::Cancelled ? 0 : rows.size() + 1);
+    QCOMPARE(Indexes(run.database), allIndexes);
+    QCOMPARE(prompt.messages.size(), answers.size());
+    for (const test::AskedMessage &asked : prompt.messages) {
+        QCOMPARE(asked.title, QStringLiteral("読込中止"));
+        QCOMPARE(asked.text, QStringLiteral("Log読込を中止しますか？"));
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    }
+}
+
+// A malformed line goes to the error report with its file and line number:
+// Retry parses it again, Ignore skips it, Abort ends without indexes.
+void ImportDriverTest::malformedLine_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<ImportOutcome>("outcome");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList bothRows{"/p1.htm|10", "/p3.htm|30"};
+    QTest::newRow("ignore") << QList<int>{Ignore} << ImportOutcome::Completed << bothRows;
+    QTest::newRow("retry, ignore") << QList<int>{Retry, Ignore} << ImportOutcome::Completed << bothRows;
+    QTest::newRow("abort") << QList<int>{Abort} << ImportOutcome::Aborted << QStringList{"/p1.htm|10"};
+}
+
+void ImportDriverTest::malformedLine()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(ImportOutcome, outcome);
+    QFETCH(QStringList, rows);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    for (int answer : answers)
+        prompt.messageAnswers.enqueue(answer);
+    RecordingHandler handler;
+    const QString path =
+        WriteFile(env, QStringLiteral("a.log"), Line(1) + "\r\n\r\n10.0.0.9 - - no time here\r\n" + Line(3));
+    const Run run = Import(env, handler, {path});
+    QCOMPARE(run.result.outcome, outcome);
+    QCOMPARE(StoredRows(run.database), rows);
+    QCOMPARE(Indexes(run.database).isEmpty(), outcome == ImportOutcome::Aborted);
+    QCOMPARE(prompt.messages.size(), answers.size());
+    QVERIFY2(prompt.messages.first().text.startsWith(path + QStringLiteral(":3: ")),
+             qPrintable(prompt.messages.first().text));
+    QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
+}
+
+// A file that is gone when its turn comes: the check fails (Ignore reads it
+// as if it had passed), then the opening fails (Ignore skips it).
+void ImportDriverTest::missingFile()
+{
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers << Ignore << Ignore;
+    RecordingHandler handler;
+    const QStringList files{env.dir() + QStringLiteral("gone.log"), WriteFile(env, QStringLiteral("b.log"), Line(2))};
+    const Run run = Import(env, handler, files);
+    QCOMPARE(run.result.outcome, ImportOutcome::Completed);
+    QCOMPARE(StoredRows(run.database), QStringList{"/p2.htm|20"});
+    QCOMPARE(prompt.messages.size(), 2);
+}
+
+void ImportDriverTest::noRowKeepsNoPeriod()
+{
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers << Ignore; // the empty file's check
+    RecordingHandler handler;
+    const Run run = Import(env, handler, {WriteFile(env, QStringLiteral("empty.log"), {})});
+    QCOMPARE(run.result.outcome, ImportOutcome::Completed);
+    QCOMPARE(run.result.totalRecords, 0);
+    QVERIFY(!run.result.period);
+    QVERIFY(StoredRows(run.database).isEmpty());
+    QCOMPARE(Indexes(run.database), allIndexes);
+}
+
+QTEST_GUILESS_MAIN(ImportDriverTest)
+#include "ImportDriverTest.moc"

@@ -1,0 +1,104 @@
+#pragma once
+// Shared by the import window tests: a main window with its own settings,
+// directories and TMP, log lines in the machine's own zone (so the stored
+// times equal the written ones) and a look into the working database.
+#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/shell/frmMain.h"
+#include "common/SettingsStore.h"
+#include "common/UtcOffset.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace quilvo::test {
+
+// Records the all-address view that a completed load runs; onView may throw.
+class ImportMain : public frmMain {
+public:
+    using frmMain::frmMain;
+    int allAddressViews = 0;
+    std::function<void()> onView;
+
+    void RunAllAddressView() override
+    {
+        ++allAddressViews;
+        if (onView)
+            onView();
+    }
+};
+
+struct ImportFixture {
+    TestEnvironment env;
+    ScriptedPrompt prompt;
+    ApplicationState state =
+        MakeApplicationState(env.dir() + QStringLiteral("app/"), env.dir() + QStringLiteral("tmp/"), {});
+    SettingsStore store{kAnalyzerApplication};
+    const QString zone = SetUtcOffset();
+
+    ImportFixture()
+    {
+        QDir().mkpath(state.AppDir);
+        QDir().mkpath(state.TempDir);
+        QDir().mkpath(env.dir() + QStringLiteral("logs"));
+        qputenv("TMP", state.TempDir.toLocal8Bit());
+        store.Write(QStringLiteral("Settings"), QStringLiteral("OpenFlg"), QStringLiteral("0"));
+    }
+    std::unique_ptr<ImportMain> Open(const QString &commandLine = {})
+    {
+        auto window = std::make_unique<ImportMain>(state, store, commandLine);
+        window->Load();
+        return window;
+    }
+    QString WorkingFile() const { return state.TempDir + QLatin1String(kWorkingDbName); }
+
+    // One NCSA line: address and minute n on day (of October 2000).
+    QByteArray Line(int n, int day = 10) const
+    {
+        return QStringLiteral("192.168.0.%1 - - [%2/Oct/2000:13:%3:00 %4] \"GET /p%1.htm HTTP/1.0\" 200 %5\r\n")
+            .arg(n)
+            .arg(day)
+            .arg(n, 2, 10, QLatin1Char('0'))
+            .arg(zone)
+            .arg(n * 10)
+            .toLatin1();
+    }
+    // Writes bytes to logs/name and returns the path.
+    QString WriteLog(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = env.dir() + QStringLiteral("logs/") + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture");
+        return path;
+    }
+};
+
+// Values of the first column of sql over database (read-only).
+inline QStringList Query(const QString &database, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void *out, int, char **texts, char **) {
+                static_cast<QStringList *>(out)->append(QString::fromUtf8(texts[0] ? texts[0] : "NULL"));
+                return 0;
+            },
+            &values, nullptr);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+inline QStringList StoredUrls(const QString &database)
+{
+    return Query(database, "SELECT 対象URL FROM WWW ORDER BY rowid");
+}
+
+} // namespace quilvo::test

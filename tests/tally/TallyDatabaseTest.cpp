@@ -1,0 +1,336 @@
+#include "TallyFixture.h"
+#include "analyzer/browse/ViewConditions.h"
+#include "analyzer/browse/ViewState.h"
+#include "analyzer/logdb/LogDatabase.h"
+#include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/tally/CrossTally.h"
+#include "analyzer/tally/TallyGrid.h"
+#include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/WeekdayHourTally.h"
+#include "common/ErrorReport.h"
+#include "support/TestEnvironment.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <map>
+
+using namespace quilvo;
+
+Q_DECLARE_METATYPE(quilvo::TimeUnit)
+
+namespace {
+
+using CellMap = std::map<std::pair<QString, QString>, qint64>; // (row key folded, column head) -> count
+
+QString Fold(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
+}
+
+QList<QStringList> GridRows(const TallyGrid &grid)
+{
+    QList<QStringList> rows;
+    for (int row = -1; row < grid.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            texts.append(row < 0 ? grid.headerText(column) : grid.cellText(row, column));
+        rows.append(texts);
+    }
+    return rows;
+}
+
+CellMap Cells(const CrossTable &table, bool foldColumns)
+{
+    CellMap cells;
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        for (const auto &[column, count] : table.rows[r].cells) {
+            const QString head = table.columnHeadings[column];
+            cells[{Fold(table.rows[r].key), foldColumns ? Fold(head) : head}] = count;
+        }
+    }
+    return cells;
+}
+
+// The grouped count the database itself gives, through the Jet-dialect functions.
+CellMap Reference(QSqlDatabase db, const QString &rowColumn, const QString &columnExpression,
+                  const std::function<QString(const QVariant &)> &head)
+{
+    QSqlQuery query(db);
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, COUNT(*) FROM WWW GROUP BY 1, 2").arg(rowColumn, columnExpression);
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    CellMap cells;
+    while (query.next())
+        cells[{Fold(query.value(0).toString()), head(query.value(1))}] = query.value(2).toLongLong();
+    return cells;
+}
+
+QStringList DistinctHeads(QSqlDatabase db, const QString &expression,
+                          const std::function<QString(const QVariant &)> &head)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT %1 FROM WWW ORDER BY 1").arg(expression)))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    QStringList heads;
+    while (query.next())
+        heads.append(head(query.value(0)));
+    return heads;
+}
+
+void CheckTotals(const CrossTable &table)
+{
+    for (const CrossTable::Row &row : table.rows) {
+        qint64 sum = 0;
+        for (const auto &cell : row.cells)
+            sum += cell.second;
+        QCOMPARE(sum, row.total);
+    }
+}
+
+} // namespace
+
+class TallyDatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void urlTally();
+    void clientUrlTable();
+    void urlWeekdayTable();
+    void filteredByViewAndTarget();
+    void weekdayHourCounts();
+    void emptyResult();
+    void urlTimeMatchesGroupedQuery_data();
+    void urlTimeMatchesGroupedQuery();
+    void clientUrlMatchesGroupedQuery();
+    void weekdayHourMatchesGroupedQueries();
+    void unreadableAccessTime();
+
+private:
+    test::TestEnvironment env;
+    QString small;
+    QString random;
+};
+
+void TallyDatabaseTest::initTestCase()
+{
+    small = env.dir() + QStringLiteral("small.mdb");
+    random = env.dir() + QStringLiteral("random.mdb");
+    test::MakeSmallFixture(small);
+    test::MakeRandomFixture(random, 3000, 7);
+}
+
+void TallyDatabaseTest::urlTally()
+{
+    TallySource source(small);
+    const std::vector<UrlCount> rows = RunUrlTally(source, {});
+    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(Fold(rows[0].url), QStringLiteral("/index.htm"));
+    QCOMPARE(rows[0].count, 4);
+    QCOMPARE(rows[1].url, QStringLiteral("/a.gif"));
+    QCOMPARE(rows[1].count, 2);
+    QCOMPARE(rows[2].url, QStringLiteral("/b.html"));
+    QCOMPARE(rows[2].count, 1);
+}
+
+void TallyDatabaseTest::clientUrlTable()
+{
+    TallySource source(small);
+    const TallyGrid grid(RunClientUrlTally(source, {}));
+    const QList<QStringList> expected{
+        {"ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ", "ｱｸｾｽ集計", "/a.gif", "/b.html", "/Index.htm"},
+        {"10.0.0.2", "3", "1", "", "2"}, // text order: 10.0.0.2 before 9.1.1.1
+        {"192.168.0.5", "2", "", "1", "1"},
+        {"9.1.1.1", "2", "1", "", "1"},
+    };
+    QCOMPARE(GridRows(grid), expected);
+}
+
+void TallyDatabaseTest::urlWeekdayTable()
+{
+    TallySource source(small);
+    const TallyGrid grid(RunUrlTimeTally(source, {}, TimeUnit::Weekday));
+    const QList<QStringList> expected{
+        {"対象URL", "ｱｸｾｽ集計", "日", "月", "土"},
+        {"/a.gif", "2", "1", "1", ""},
+        {"/b.html", "1", "", "1", ""},
+        {"/Index.htm", "4", "1", "1", "2"},
+    };
+    QCOMPARE(GridRows(grid), expected);
+    const TallyGrid hours(RunUrlTimeTally(source, {}, TimeUnit::Hour));
+    QCOMPARE(GridRows(hours)[0], (QStringList{"対象URL", "ｱｸｾｽ集計", "0", "8", "9", "10", "23"}));
+    const TallyGrid dates(RunUrlTimeTally(source, {}, TimeUnit::Date));
+    QCOMPARE(GridRows(dates)[0],
+             (QStringList{"対象URL", "ｱｸｾｽ集計", "2024/01/06", "2024/01/07", "2024/01/08", "2024/01/15"}));
+}
+
+void TallyDatabaseTest::filteredByViewAndTarget()
+{
+    ViewState state;
+    state.ViewQuery(ViewKind::AccessErrors) =
+        ViewQueryRow::ForCondition(BuildKindCondition(ViewKind::AccessErrors, {}).condition);
+    state.CurrentViewKind = ViewKind::AccessErrors;
+    const TargetFilterSettings settings{QStringLiteral("Default.htm"), QString(), QStringLiteral("htm,html")};
+    TallySource source(small);
+
+    const SqlCondition errors = TallyCondition(state, {TargetUrlChoice::AllUrls, {}}, settings);
+    const std::vector<UrlCount> rows = RunUrlTally(source, errors);
+    QCOMPARE(int(rows.size()), 1);
+    QCOMPARE(rows[0].count, 1);
+
+    state.CurrentViewKind = ViewKind::None;
+    const SqlCondition home = TallyCondition(state, {TargetUrlChoice::HomePage, {}}, settings);
+    const TallyGrid grid(RunClientUrlTally(source, home));
+    QCOMPARE(GridRows(grid)[0], (QStringList{"ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ", "ｱｸｾｽ集計", "/b.html", "/Index.htm"}));
+    const SqlCondition notGif = TallyCondition(state, {TargetUrlChoice::SpecifiedUrl, "not *.GIF"}, settings);
+    QCOMPARE(RunWeekdayHourTally(source, notGif).total, 5);
+    const SqlCondition quote = TallyCondition(state, {TargetUrlChoice::SpecifiedUrl, "/it's*"}, settings);
+    QCOMPARE(RunUrlTimeTally(source, quote, TimeUnit::Hour).rows.size(), size_t(0));
+}
+
+void TallyDatabaseTest::weekdayHourCounts()
+{
+    TallySource source(small);
+    const WeekdayHourCounts counts = RunWeekdayHourTally(source, {});
+    QCOMPARE(counts.total, 7);
+    QCOMPARE(counts.weekday, (std::array<qint64, 7>{2, 3, 0, 0, 0, 0, 2}));
+    QCOMPARE(counts.weekdayDays, (std::array<int, 7>{1, 2, 0, 0, 0, 0, 1}));
+    std::array<qint64, 24> hours{};
+    hours[0] = 1;
+    hours[8] = 2;
+    hours[9] = 1;
+    hours[10] = 2;
+    hours[23] = 1;
+    QCOMPARE(counts.hour, hours);
+}
+
+void TallyDatabaseTest::emptyResult()
+{
+    TallySource source(small);
+    const SqlCondition none{QStringLiteral("対象URL = ?"), {QStringLiteral("/none")}};
+    QVERIFY(RunUrlTally(source, none).empty());
+    const TallyGrid grid(RunClientUrlTally(source, none));
+    QCOMPARE(GridRows(grid), (QList<QStringList>{{"ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ", "ｱｸｾｽ集計"}}));
+    const WeekdayHourCounts counts = RunWeekdayHourTally(source, none);
+    QCOMPARE(counts.total, 0);
+    QCOMPARE(counts.weekdayDays, (std::array<int, 7>{}));
+}
+
+void TallyDatabaseTest::urlTimeMatchesGroupedQuery_data()
+{
+    QTest::addColumn<TimeUnit>("unit");
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("hour") << TimeUnit::Hour << "DatePart('h', 接続日時)";
+    QTest::newRow("date") << TimeUnit::Date << "ShortDate(接続日時)";
+    QTest::newRow("weekday") << TimeUnit::Weekday << "DatePart('w', 接続日時)";
+    QTest::newRow("month") << TimeUnit::Month << "DatePart('m', 接続日時)";
+    QTest::newRow("quarter") << TimeUnit::Quarter << "DatePart('q', 接続日時)";
+    QTest::newRow("year") << TimeUnit::Year << "DatePart('yyyy', 接続日時)";
+    QTest::newRow("day") << TimeUnit::DayOfMonth << "DatePart('d', 接続日時)";
+}
+
+void TallyDatabaseTest::urlTimeMatchesGroupedQuery()
+{
+    QFETCH(TimeUnit, unit);
+    QFETCH(QString, expression);
+    const auto head = [unit](const QVariant &value) {
+        return unit == TimeUnit::Date ? value.toString() : TimeUnitHeading(unit, value.toInt());
+    };
+    TallySource source(random);
+    const CrossTable table = RunUrlTimeTally(source, {}, unit);
+    const LogDatabase db(random, LogAccess::ReadOnly);
+    QCOMPARE(Cells(table, false), Reference(db.database(), QStringLiteral("対象URL"), expression, head));
+    QCOMPARE(table.columnHeadings, DistinctHeads(db.database(), expression, head));
+    QStringList keys;
+    for (const CrossTable::Row &row : table.rows)
+        keys.append(Fold(row.key));
+    QCOMPARE(keys, DistinctHeads(db.database(), QStringLiteral("対象URL"),
+                                 [](const QVariant &v) { return Fold(v.toString()); }));
+    CheckTotals(table);
+}
+
+void TallyDatabaseTest::clientUrlMatchesGroupedQuery()
+{
+    TallySource source(random);
+    const SqlCondition ok{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}};
+    const CrossTable table = RunClientUrlTally(source, {});
+    const LogDatabase db(random, LogAccess::ReadOnly);
+    const auto text = [](const QVariant &v) { return Fold(v.toString()); };
+    QCOMPARE(Cells(table, true),
+             Reference(db.database(), QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"), QStringLiteral("対象URL"), text));
+    QStringList heads;
+    for (const QString &h : table.columnHeadings)
+        heads.append(Fold(h));
+    QCOMPARE(heads, DistinctHeads(db.database(), QStringLiteral("対象URL"), text));
+    QCOMPARE(int(table.rows.size()), 5); // host.LAN and HOST.lan are one client
+    CheckTotals(table);
+    qint64 all = 0;
+    for (const CrossTable::Row &row : RunClientUrlTally(source, ok).rows)
+        all += row.total;
+    QSqlQuery count(db.database());
+    QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM WWW WHERE ｻｰﾋﾞｽ状態 like '2*'")) && count.next());
+    QCOMPARE(all, count.value(0).toLongLong());
+}
+
+void TallyDatabaseTest::weekdayHourMatchesGroupedQueries()
+{
+    TallySource source(random);
+    const SqlCondition filter{QStringLiteral("対象URL like ?"), {QStringLiteral("*.htm")}};
+    const WeekdayHourCounts counts = RunWeekdayHourTally(source, filter);
+    const LogDatabase db(random, LogAccess::ReadOnly);
+    QSqlQuery query(db.database());
+    const auto column = [&query](const QString &sql) {
+        std::map<int, qint64> values;
+        query.prepare(sql);
+        query.addBindValue(QStringLiteral("*.htm"));
+        if (!query.exec())
+            qFatal("%s", qPrintable(query.lastError().text()));
+        while (query.next())
+            values[query.value(0).toInt()] = query.value(1).toLongLong();
+        return values;
+    };
+    const auto weekdays =
+        column(QStringLiteral("SELECT Weekday(接続日時), COUNT(*) FROM WWW WHERE 対象URL like ? GROUP BY 1"));
+    const auto hours =
+        column(QStringLiteral("SELECT DatePart('h', 接続日時), COUNT(*) FROM WWW WHERE 対象URL like ? GROUP BY 1"));
+    const auto days = column(QStringLiteral("SELECT Weekday(d), COUNT(*) FROM (SELECT DISTINCT date(接続日時) AS d "
+                                            "FROM WWW WHERE 対象URL like ?) GROUP BY 1"));
+    qint64 total = 0;
+    for (int j = 0; j < 7; ++j) {
+        QCOMPARE(counts.weekday[size_t(j)], weekdays.count(j + 1) ? weekdays.at(j + 1) : 0);
+        QCOMPARE(qint64(counts.weekdayDays[size_t(j)]), days.count(j + 1) ? days.at(j + 1) : 0);
+        total += counts.weekday[size_t(j)];
+    }
+    for (int h = 0; h < 24; ++h)
+        QCOMPARE(counts.hour[size_t(h)], hours.count(h) ? hours.at(h) : 0);
+    QCOMPARE(counts.total, total);
+    QVERIFY(total > 0);
+}
+
+void TallyDatabaseTest::unreadableAccessTime()
+{
+    const QString path = env.dir() + QStringLiteral("bad.mdb");
+    MakeLogMdb(path);
+    {
+        LogTableWriter writer(path);
+        LogRow row;
+        row.clientAddress = "10.0.0.1";
+        row.accessTime = "07/Jan/2024";
+        row.url = "/";
+        writer.append(row);
+        writer.commit();
+    }
+    TallySource source(path);
+    QVERIFY_THROWS_EXCEPTION(StepError, RunUrlTimeTally(source, {}, TimeUnit::Hour));
+    QVERIFY_THROWS_EXCEPTION(StepError, RunWeekdayHourTally(source, {}));
+    QVERIFY_THROWS_EXCEPTION(StepError, TallySource(env.dir() + QStringLiteral("absent.mdb")));
+}
+
+QTEST_GUILESS_MAIN(TallyDatabaseTest)
+#include "TallyDatabaseTest.moc"
