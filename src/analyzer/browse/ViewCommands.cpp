@@ -8,6 +8,7 @@
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/shell/frmMain.h"
+#include "analyzer/tally/TallyWindows.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/Prompt.h"
@@ -110,6 +111,8 @@ void ViewCommands::OpenListWindow(ViewKind kind)
 {
     const BusyPointer busy;
     auto *grid = new frmDataGrid(m_context);
+    connect(grid, &frmDataGrid::tallyRequested, grid,
+            [this](int index) { OpenTallyWindow(index, m_context, &m_main); });
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(grid);
     if (!LoadView(*grid, kind)) {
         delete window;
