@@ -74,11 +74,11 @@ int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, 
     QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
     const QList<ButtonSpec> specs = ButtonsOf(buttons);
     QList<QAbstractButton *> added;
-    for (const ButtonSpec &spec : specs) {
+    for (const ButtonSpec &button : specs) {
         // Only Cancel (or a lone OK) may answer Esc and the close box; Abort/Retry/Ignore
         // and Yes/No need a choice, so their buttons carry no rejecting role.
-        const auto role = spec.result == Cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
-        added.append(box.addButton(QString::fromUtf8(spec.text), role));
+        const auto role = button.result == Cancel ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+        added.append(box.addButton(QString::fromUtf8(button.text), role));
     }
     box.setDefaultButton(qobject_cast<QPushButton *>(added.first()));
     if (specs.size() == 1)
