@@ -293,7 +293,10 @@ std::optional<Setup> MakeSetup(const TallyArguments &arguments, QSqlDatabase db)
         }
         setup.state.ViewQuery(kind) = ViewQueryRow::ForCondition(condition.condition);
     }
-    MeasureAllAddressView(db, setup.state);
+    // Only the chart and the default time unit read the all-address measures,
+    // which cost a pass over the whole view.
+    if (arguments.kind == TallyKind::WeekdayHour || (arguments.kind == TallyKind::UrlTime && !arguments.unit))
+        MeasureAllAddressView(db, setup.state);
     setup.state.CurrentViewKind = arguments.view;
     setup.state.TargetChoice = arguments.target.choice;
     setup.state.TargetText = arguments.target.typedText;
