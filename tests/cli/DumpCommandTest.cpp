@@ -1,6 +1,7 @@
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QProcess>
@@ -8,27 +9,10 @@
 #include <QtTest>
 
 using namespace quilvo;
+using quilvo::test::CliResult;
+using quilvo::test::RunCli;
 
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliResult RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILVO_CLI), args);
-    CliResult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
 
 LogRow Row(std::string_view address, std::string_view user, std::string_view time, qint64 bytes,
            std::string_view status, std::string_view url, std::string_view parameters)

@@ -1,6 +1,7 @@
 // quilvo-cli import from outside: import then dump a fixture, defaults from
 // the settings store, and the failures that must leave no output behind.
 #include "common/SettingsStore.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QDir>
 #include <QFile>
@@ -8,32 +9,9 @@
 #include <QtTest>
 
 using namespace quilvo;
+using quilvo::test::CliResult;
 
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs quilvo-cli with the test's settings location instead of the user's.
-CliResult RunCli(const test::TestEnvironment &env, const QStringList &args)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env.path() + QStringLiteral("/settings/user"));
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUILVO_CLI), args);
-    CliResult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
 
 QString WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -77,13 +55,14 @@ void ImportCommandTest::importThenDump()
     const QString log = WriteFile(env.dir() + QStringLiteral("nc001010.log"), fixture);
     const QString out = env.dir() + QStringLiteral("out.mdb");
     const CliResult import =
-        RunCli(env, {QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--utc-offset"),
-                     QStringLiteral("+0900"), QStringLiteral("--exclude=images"), log});
+        test::RunCli({QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--utc-offset"),
+                      QStringLiteral("+0900"), QStringLiteral("--exclude=images"), log},
+                     &env);
     QCOMPARE(import.exitCode, 0);
     QCOMPARE(QString::fromUtf8(import.out), QStringLiteral("【2000.10.10～2000.10.11】総ﾚｺｰﾄﾞ数 2件\n"));
     QVERIFY2(import.err.startsWith((log + QStringLiteral(":3: ")).toUtf8()), import.err.constData());
 
-    const CliResult dump = RunCli(env, {QStringLiteral("dump"), out});
+    const CliResult dump = test::RunCli({QStringLiteral("dump"), out}, &env);
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out, fixtureRows);
     QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
@@ -103,11 +82,11 @@ void ImportCommandTest::defaultsFromSettings()
     }
     const QString log = WriteFile(env.dir() + QStringLiteral("a.log"), fixture);
     const QString out = env.dir() + QStringLiteral("out.mdb");
-    const CliResult import =
-        RunCli(env, {QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--utc-offset=+0900"), log});
+    const CliResult import = test::RunCli(
+        {QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--utc-offset=+0900"), log}, &env);
     QCOMPARE(import.exitCode, 0);
     QCOMPARE(QString::fromUtf8(import.out), QStringLiteral("【2000.10.11】総ﾚｺｰﾄﾞ数 2件\n"));
-    const CliResult dump = RunCli(env, {QStringLiteral("dump"), out});
+    const CliResult dump = test::RunCli({QStringLiteral("dump"), out}, &env);
     QCOMPARE(dump.out, QByteArray("10.0.0.1,-,2000-10-11 05:55:36,0,200(正常),GET,/index.htm,a=1\r\n"
                                   "10.0.0.4,-,2000-10-11 00:00:01,0,200(正常),GET,/logo.GIF,\r\n"));
 }
@@ -159,7 +138,7 @@ void ImportCommandTest::failures()
         else
             resolved << (arg.contains(QLatin1Char('.')) ? env.dir() + arg : arg);
     }
-    const CliResult result = RunCli(env, resolved);
+    const CliResult result = test::RunCli(resolved, &env);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.err).contains(message), result.err.constData());
     QVERIFY(result.out.isEmpty());
@@ -171,7 +150,7 @@ void ImportCommandTest::failures()
 void ImportCommandTest::help()
 {
     test::TestEnvironment env;
-    const CliResult result = RunCli(env, {QStringLiteral("import"), QStringLiteral("--help")});
+    const CliResult result = test::RunCli({QStringLiteral("import"), QStringLiteral("--help")}, &env);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.out.startsWith("usage: quilvo-cli import -o OUT.mdb"));
 }

@@ -3,19 +3,15 @@
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
+#include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QProcess>
 #include <QtTest>
 
 using namespace quilvo;
+using quilvo::test::CliResult;
 
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // The CSV of a grid as the window shows it.
 QByteArray GridCsv(const TallyGrid &grid)
@@ -57,20 +53,7 @@ private:
 
 CliResult TallyCommandTest::run(const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The settings store of the child lives in the test's directory.
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env.dir() + QStringLiteral("config"));
-    environment.insert(QStringLiteral("HOME"), env.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUILVO_CLI), QStringList{QStringLiteral("tally")} + args);
-    CliResult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return test::RunCli(QStringList{QStringLiteral("tally")} + args, &env);
 }
 
 void TallyCommandTest::initTestCase()
