@@ -1,6 +1,7 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
+#include "common/General.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -69,12 +70,8 @@ void PrepareIndexBuild(sqlite3 *db, const QString &context)
 
 const QStringList &LogColumnNames()
 {
-    static const QStringList names{
-        QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"), QStringLiteral("ﾕｰｻﾞ名"),    QStringLiteral("接続日時"),
-        QStringLiteral("送信ﾊﾞｲﾄ"),      QStringLiteral("ｻｰﾋﾞｽ状態"), QStringLiteral("操作内容"),
-        QStringLiteral("対象URL"),       QStringLiteral("ﾊﾟﾗﾒｰﾀ"),
-    };
-    return names;
+    // One list of the column names for the whole program.
+    return WwwColumnNames();
 }
 
 void MakeLogMdb(const QString &path)
