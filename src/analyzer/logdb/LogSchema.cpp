@@ -60,7 +60,7 @@ void PrepareIndexBuild(sqlite3 *db, const QString &context)
     const int threads = std::clamp(QThread::idealThreadCount(), 2, 8);
     ExecSql(db, QStringLiteral("PRAGMA threads=%1").arg(threads).toUtf8().constData(), context);
     ExecSql(db,
-            "PRAGMA cache_size=-16384;" // KiB
+            "PRAGMA cache_size=-2000;" // KiB: small runs keep both sorter threads busy
             "PRAGMA synchronous=OFF;"
             "PRAGMA journal_mode=DELETE;",
             context);

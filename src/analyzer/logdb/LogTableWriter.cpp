@@ -10,11 +10,11 @@ namespace {
 constexpr int columnCount = 8;
 
 // The working file is scratch: no journal and no fsync, an exclusive lock held
-// until the end, and a cache large enough that pages leave it in big runs.
+// until the end, and a bounded cache (pages leave it in runs; memory stays flat).
 const char *const loadSettings = "PRAGMA journal_mode=OFF;"
                                  "PRAGMA synchronous=OFF;"
                                  "PRAGMA locking_mode=EXCLUSIVE;"
-                                 "PRAGMA cache_size=-65536;" // KiB
+                                 "PRAGMA cache_size=-8192;" // KiB
                                  "BEGIN;";
 
 QByteArray InsertSql(int rows)
