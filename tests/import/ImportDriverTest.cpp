@@ -1,6 +1,7 @@
 // GetLogText end to end on small fixtures: blank and NUL lines, files that
 // are not NCSA, cancel after the next stored row, malformed lines, progress.
 #include "analyzer/import/ImportDriver.h"
+#include "support/DatabaseQuery.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
@@ -33,22 +34,7 @@ QString WriteFile(const test::TestEnvironment &env, const QString &name, const Q
     return path;
 }
 
-QStringList Query(const QString &database, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList values;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql,
-            [](void *out, int, char **texts, char **) {
-                static_cast<QStringList *>(out)->append(QString::fromUtf8(texts[0] ? texts[0] : "NULL"));
-                return 0;
-            },
-            &values, nullptr);
-    }
-    sqlite3_close(db);
-    return values;
-}
+using quilvo::test::Query;
 
 QStringList StoredRows(const QString &database)
 {

@@ -6,6 +6,7 @@
 #include "analyzer/shell/frmMain.h"
 #include "common/SettingsStore.h"
 #include "common/UtcOffset.h"
+#include "support/DatabaseQuery.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QDir>
@@ -79,22 +80,7 @@ struct ImportFixture {
 };
 
 // Values of the first column of sql over database (read-only).
-inline QStringList Query(const QString &database, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList values;
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(
-            db, sql,
-            [](void *out, int, char **texts, char **) {
-                static_cast<QStringList *>(out)->append(QString::fromUtf8(texts[0] ? texts[0] : "NULL"));
-                return 0;
-            },
-            &values, nullptr);
-    }
-    sqlite3_close(db);
-    return values;
-}
+using quilvo::test::Query;
 
 inline QStringList StoredUrls(const QString &database)
 {
