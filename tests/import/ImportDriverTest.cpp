@@ -161,12 +161,13 @@ void ImportDriverTest::lines_data()
                                                    << LineEnding::CrLf << QStringList{"/p1.htm|10"};
     QTest::newRow("lf: NUL line dropped to a blank one") << one + "\n" + QByteArray("\0\n", 2) + two + "\n"
                                                          << LineEnding::Lf << both;
-    QTest::newRow("lf: CR kept, bytes no number") << one + "\r\n" + two + "\r\n"
-                                                  << LineEnding::Lf << QStringList{"/p1.htm|0", "/p2.htm|0"};
-    QTest::newRow("cr: CR line ends") << one + "\r" + two + "\r" << LineEnding::Cr << both;
-    // The whole file is one line: the bytes text is the last line's with its LF.
-    QTest::newRow("crlf: LF file is one line") << one + "\n" + two + "\n"
-                                               << LineEnding::CrLf << QStringList{"/p1.htm|0"};
+    QTest::newRow("cr: NUL line ends the file") << one + "\r" + QByteArray("\0\r", 2) + two + "\r"
+                                                << LineEnding::Cr << QStringList{"/p1.htm|10"};
+    // The bytes field would be no number with a line end left on it.
+    QTest::newRow("lf: CR LF lines") << one + "\r\n" + two + "\r\n" << LineEnding::Lf << both;
+    QTest::newRow("crlf: LF lines") << one + "\n" + two + "\n" << LineEnding::CrLf << both;
+    QTest::newRow("cr: LF lines") << one + "\n" + two << LineEnding::Cr << both;
+    QTest::newRow("crlf: CR lines") << one + "\r" + two + "\r" << LineEnding::CrLf << both;
 }
 
 void ImportDriverTest::lines()

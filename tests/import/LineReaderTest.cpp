@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QtTest>
+#include <utility>
 
 using namespace quilvo;
 
@@ -35,6 +36,7 @@ class LineReaderTest : public QObject {
 private slots:
     void splitsByMode_data();
     void splitsByMode();
+    void lineEndAcrossBlocks_data();
     void lineEndAcrossBlocks();
     void skipsOverLongLines();
     void reportsPositionAndNumber();
@@ -51,22 +53,31 @@ void LineReaderTest::splitsByMode_data()
     const auto lf = LineEnding::Lf;
     const auto cr = LineEnding::Cr;
 
-    QTest::newRow("crlf: CR LF ends lines") << QByteArray("a\r\nb\r\n") << crlf << L{"a", "b"};
-    QTest::newRow("crlf: lone CR ends a line") << QByteArray("a\rb\r") << crlf << L{"a", "b"};
-    QTest::newRow("crlf: lone LF stays in the line") << QByteArray("a\nb\r\nc\n") << crlf << L{"a\nb", "c\n"};
-    QTest::newRow("crlf: last line without an end") << QByteArray("a\r\nb") << crlf << L{"a", "b"};
-    QTest::newRow("crlf: blank lines count") << QByteArray("\r\n\r\na\r\n \r\n") << crlf << L{"", "", "a", " "};
-    QTest::newRow("crlf: CR CR LF is two lines") << QByteArray("a\r\r\nb") << crlf << L{"a", "", "b"};
-    QTest::newRow("crlf: NUL bytes stay")
-        << QByteArray("a\0b\r\n\0\r\n", 8) << crlf << L{QByteArray("a\0b", 3), QByteArray("\0", 1)};
-    QTest::newRow("cr: reads as crlf") << QByteArray("a\r\nb\rc\n") << cr << L{"a", "b", "c\n"};
-    QTest::newRow("lf: LF ends lines") << QByteArray("a\nb\n") << lf << L{"a", "b"};
-    QTest::newRow("lf: CR stays in the line") << QByteArray("a\r\nb\r\n") << lf << L{"a\r", "b\r"};
-    QTest::newRow("lf: lone CR does not end") << QByteArray("a\rb\n") << lf << L{"a\rb"};
-    QTest::newRow("lf: NUL bytes dropped") << QByteArray("a\0b\n\0\0\nc", 8) << lf << L{"ab", "", "c"};
-    QTest::newRow("lf: last line without an end") << QByteArray("a\nb") << lf << L{"a", "b"};
-    QTest::newRow("empty file") << QByteArray() << crlf << L{};
-    QTest::newRow("one line end only") << QByteArray("\r\n") << crlf << L{""};
+    // Line ends are the same in every mode.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        L lines;
+    } ends[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"CR CR LF is two lines", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR is two lines", "a\n\rb", {"a", "", "b"}},
+        {"last line without an end", "a\r\nb", {"a", "b"}},
+        {"blank lines count", "\r\n\n\ra\r\n \n", {"", "", "", "a", " "}},
+        {"empty file", "", {}},
+        {"one line end only", "\r\n", {""}},
+    };
+    for (const auto &row : ends) {
+        for (const auto &[modeName, mode] : {std::pair{"crlf", crlf}, std::pair{"lf", lf}, std::pair{"cr", cr}})
+            QTest::addRow("%s: %s", modeName, row.name) << row.bytes << mode << row.lines;
+    }
+    const QByteArray nuls("a\0b\r\n\0\0\nc", 9);
+    QTest::newRow("crlf: NUL bytes stay") << nuls << crlf << L{QByteArray("a\0b", 3), QByteArray("\0\0", 2), "c"};
+    QTest::newRow("cr: NUL bytes stay") << nuls << cr << L{QByteArray("a\0b", 3), QByteArray("\0\0", 2), "c"};
+    QTest::newRow("lf: NUL bytes dropped") << nuls << lf << L{"ab", "", "c"};
 }
 
 void LineReaderTest::splitsByMode()
@@ -78,17 +89,28 @@ void LineReaderTest::splitsByMode()
     LineReader reader(WriteFile(env, bytes), mode);
     QCOMPARE(ReadAll(reader), lines);
     QCOMPARE(reader.lineNumber(), lines.size());
+    QCOMPARE(reader.position(), bytes.size());
+}
+
+void LineReaderTest::lineEndAcrossBlocks_data()
+{
+    QTest::addColumn<LineEnding>("mode");
+    QTest::newRow("crlf") << LineEnding::CrLf;
+    QTest::newRow("lf") << LineEnding::Lf;
+    QTest::newRow("cr") << LineEnding::Cr;
 }
 
 // A CR as the last byte of a block must wait for the next block before the
 // reader knows whether an LF belongs to it; a line of a megabyte spans blocks.
 void LineReaderTest::lineEndAcrossBlocks()
 {
+    QFETCH(LineEnding, mode);
     test::TestEnvironment env;
     const QByteArray longLine(1024 * 1024 - 1, 'x');
     const QByteArray otherLong(1500 * 1000, 'y');
-    LineReader reader(WriteFile(env, longLine + "\r\n" + otherLong + "\r\nz"), LineEnding::CrLf);
+    LineReader reader(WriteFile(env, longLine + "\r\n" + otherLong + "\nz"), mode);
     QCOMPARE(ReadAll(reader), (QList<QByteArray>{longLine, otherLong, "z"}));
+    QCOMPARE(reader.lineNumber(), 3);
 }
 
 void LineReaderTest::skipsOverLongLines()

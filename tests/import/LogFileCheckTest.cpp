@@ -45,7 +45,9 @@ void LogFileCheckTest::inspect_data()
     QTest::addColumn<LogFileKind>("kind");
     QTest::newRow("NCSA line") << ncsaLine + "\r\n" << LogFileKind::Ncsa;
     QTest::newRow("blank lines before it") << "\r\n   \r\n" + ncsaLine << LogFileKind::Ncsa;
-    QTest::newRow("LF file read as one line") << "\n" + ncsaLine + "\n" + ncsaLine << LogFileKind::Ncsa;
+    QTest::newRow("LF and CR blank lines before it") << "\n \r\r\n" + ncsaLine + "\n" << LogFileKind::Ncsa;
+    QTest::newRow("LF ends the first line") << "hello\n" + ncsaLine + "\n" << LogFileKind::Other;
+    QTest::newRow("CR ends the first line") << "hello\r" + ncsaLine + "\r" << LogFileKind::Other;
     QTest::newRow("IIS standard, 14 commas") << iisLine + "\r\n" + ncsaLine << LogFileKind::IisStandard;
     QTest::newRow("13 commas") << QByteArray(13, ',') << LogFileKind::Other;
     QTest::newRow("no double quote") << "10.0.0.1 - - [10/Oct/2000:13:55:36 +0900] 200\r\n" + ncsaLine

@@ -34,7 +34,7 @@ private:
 };
 
 // The line without the spaces around it (spaces only, as the log's fields are
-// separated by spaces and a CR or tab belongs to the line).
+// separated by spaces and a tab belongs to the line).
 std::string_view TrimSpaces(std::string_view line);
 
 } // namespace quilvo

@@ -14,7 +14,7 @@ LineReader::LineReader(const QString &path, LineEnding ending, qsizetype maxLine
     : m_path(path), m_file(path), m_ending(ending), m_maxLine(maxLineLength), m_buffer(kBlock)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()));
+        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()), FileErrorNumber(m_file));
     m_length = m_file.size();
 }
 
@@ -43,22 +43,26 @@ LineReader::Next LineReader::next(std::string_view &line)
 
 qsizetype LineReader::findLineEnd(qsizetype from) const
 {
-    const char terminator = m_ending == LineEnding::Lf ? '\n' : '\r';
     const char *data = m_buffer.data();
-    const void *hit = std::memchr(data + from, terminator, static_cast<size_t>(m_end - from));
-    if (!hit)
-        return -1;
-    const qsizetype at = static_cast<const char *>(hit) - data;
-    if (terminator == '\r' && at + 1 == m_end && !m_eof)
-        return -1;
-    return at;
+    for (qsizetype at = from; at < m_end; ++at) {
+        const char c = data[at];
+        if (c == '\n')
+            return at;
+        if (c == '\r') {
+            // An LF in the next block would belong to this CR.
+            if (at + 1 == m_end && !m_eof)
+                return -1;
+            return at;
+        }
+    }
+    return -1;
 }
 
 qsizetype LineReader::lineEndWidth(qsizetype end) const
 {
     if (end == m_end)
         return 0;
-    if (m_ending != LineEnding::Lf && end + 1 < m_end && m_buffer[end + 1] == '\n')
+    if (m_buffer[end] == '\r' && end + 1 < m_end && m_buffer[end + 1] == '\n')
         return 2;
     return 1;
 }
@@ -103,7 +107,7 @@ void LineReader::fill()
         m_buffer.resize(m_buffer.size() * 2);
     const qint64 got = m_file.read(m_buffer.data() + m_end, static_cast<qint64>(m_buffer.size()) - m_end);
     if (got < 0)
-        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()));
+        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()), FileErrorNumber(m_file));
     m_eof = got == 0;
     m_end += got;
 }

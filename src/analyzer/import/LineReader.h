@@ -7,11 +7,10 @@
 
 namespace quilvo {
 
-// The stored values of the LineFeedTp setting.
-// CrLf and Cr: a CR ends a line and an LF right after it goes with it; a lone
-// LF stays inside the line. Lf: an LF ends a line, NUL bytes are dropped and
-// every other byte (CR included) belongs to the line. In all modes the last
-// line counts without a line end.
+// The stored values of the LineFeedTp setting. In every mode a line ends at
+// CR LF, LF or a lone CR (a log record never holds either byte, and logs come
+// with all three), and the last line counts without a line end. Lf drops NUL
+// bytes from the lines; CrLf and Cr keep them.
 enum class LineEnding : int { CrLf = 0, Lf = 1, Cr = 2 };
 
 // The stored setting as a mode; values other than 1 and 2 read as CR+LF.
@@ -42,8 +41,8 @@ public:
     const QString &path() const { return m_path; }
 
 private:
-    // Index of the byte ending the line that starts at m_pos, searching from
-    // `from`; -1 when the buffered bytes hold no complete line end.
+    // Index of the CR or LF ending the line that starts at m_pos, searching
+    // from `from`; -1 when the buffered bytes hold no complete line end.
     qsizetype findLineEnd(qsizetype from) const;
     qsizetype lineEndWidth(qsizetype end) const;
     void fill(); // reads the next block; sets m_eof at the end of the file

@@ -19,15 +19,9 @@ public:
     {
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
-            if (m_afterCr) {
-                m_afterCr = false;
-                if (c == '\n')
-                    continue;
-            }
-            if (c == '\r') {
+            if (c == '\r' || c == '\n') {
                 if (m_nonBlank)
                     return kind();
-                m_afterCr = true;
                 continue;
             }
             take(c);
@@ -77,7 +71,6 @@ private:
     unsigned m_marks = 0;
     int m_commas = 0;
     bool m_nonBlank = false;
-    bool m_afterCr = false;
 };
 
 } // namespace

@@ -16,7 +16,7 @@ inline constexpr int kInputPastEndOfFile = 62;
 enum class FileCheckResult { Cancel, Skip, Read, Abort };
 
 // Looks at the first line of path that is not blank, reading lines that end
-// at CR or CR+LF whatever the line-ending setting: "[", "]", "-" and a double
+// at CR LF, LF or CR as in every line-ending mode: "[", "]", "-" and a double
 // quote make it NCSA; else more than 13 commas make it the IIS standard
 // format. A file of blank lines only is Other. Reads no further than that line.
 // Throws StepError when the file cannot be opened or read, or is empty
