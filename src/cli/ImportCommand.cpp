@@ -31,7 +31,8 @@ const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\
                           "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
                           "  --exclude none|images|types:EXT,EXT|non-home\n"
                           "                             requests left out: none, image files, the listed\n"
-                          "                             extensions, or every request but home pages\n"
+                          "                             extensions (types: alone leaves out nothing),\n"
+                          "                             or every request but home pages\n"
                           "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
                           "  --strict                   a malformed line or a file that is not an NCSA log\n"
                           "                             fails the import (exit status 2) instead of being\n"
@@ -76,8 +77,9 @@ struct ImportArguments {
 };
 
 // An extension list as the settings hold it: items joined by commas, a
-// leading "." of an item dropped (the list adds its own).
-std::optional<QString> ExtensionList(const QString &text)
+// leading "." of an item dropped (the list adds its own). Empty when no item
+// is left.
+QString ExtensionList(const QString &text)
 {
     QStringList items;
     for (QString item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -86,8 +88,6 @@ std::optional<QString> ExtensionList(const QString &text)
         if (!item.isEmpty())
             items.append(item);
     }
-    if (items.isEmpty())
-        return std::nullopt;
     return items.join(QLatin1Char(','));
 }
 
@@ -108,19 +108,22 @@ QString TakeOption(ImportArguments &arguments, const QString &name, const QStrin
             return QStringLiteral("--line-ends wants crlf, lf or cr, not '%1'").arg(value);
         arguments.lineEnding = static_cast<LineEnding>(mode);
     } else if (name == QLatin1String("--exclude")) {
-        if (value == QLatin1String("none"))
+        if (value == QLatin1String("none")) {
             arguments.exclusion = ExclusionMode::None;
-        else if (value == QLatin1String("images"))
+        } else if (value == QLatin1String("images")) {
             arguments.exclusion = ExclusionMode::Images;
-        else if (value == QLatin1String("non-home"))
+        } else if (value == QLatin1String("non-home")) {
             arguments.exclusion = ExclusionMode::HomePages;
-        else if (value.startsWith(QLatin1String("types:")) && (arguments.types = ExtensionList(value.mid(6))))
+        } else if (value.startsWith(QLatin1String("types:"))) {
+            // An empty list is a state the settings can hold too: Types that excludes nothing.
+            arguments.types = ExtensionList(value.mid(6));
             arguments.exclusion = ExclusionMode::Types;
-        else
+        } else {
             return QStringLiteral("--exclude wants none, images, types:EXT,EXT or non-home, not '%1'").arg(value);
+        }
     } else if (name == QLatin1String("--home-ext")) {
         arguments.homeExtensions = ExtensionList(value);
-        if (!arguments.homeExtensions)
+        if (arguments.homeExtensions->isEmpty())
             return QStringLiteral("--home-ext wants EXT,EXT, not '%1'").arg(value);
     } else {
         return QStringLiteral("unknown option '%1'").arg(name);

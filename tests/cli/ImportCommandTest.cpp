@@ -44,6 +44,8 @@ class ImportCommandTest : public QObject {
 private slots:
     void importThenDump();
     void defaultsFromSettings();
+    void excludeTypes_data();
+    void excludeTypes();
     void failures_data();
     void failures();
     void help();
@@ -69,8 +71,8 @@ void ImportCommandTest::importThenDump()
 }
 
 // Without options the line ends and the exclusion come from the analyzer's
-// settings: LF lines keep their CR (so the bytes are no number) and
-// Flg 2 with Typ "cgi" leaves out the form.
+// settings: LineFeedTp 1 drops NUL bytes, so a line of one NUL is blank and
+// does not end the file; Flg 2 with Typ "cgi" leaves out the form.
 void ImportCommandTest::defaultsFromSettings()
 {
     test::TestEnvironment env;
@@ -80,15 +82,55 @@ void ImportCommandTest::defaultsFromSettings()
         store.Write(QStringLiteral("NotExt"), QStringLiteral("Flg"), QStringLiteral("2"));
         store.Write(QStringLiteral("NotExt"), QStringLiteral("Typ"), QStringLiteral("cgi"));
     }
-    const QString log = WriteFile(env.dir() + QStringLiteral("a.log"), fixture);
+    const QString log = WriteFile(env.dir() + QStringLiteral("a.log"),
+                                  fixture + QByteArray("\0\n", 2) +
+                                      "10.0.0.5 - - [11/Oct/2000:00:00:02 +0900] \"GET /after.htm HTTP/1.0\" 200 7\n");
     const QString out = env.dir() + QStringLiteral("out.mdb");
     const CliResult import = test::RunCli(
         {QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--utc-offset=+0900"), log}, &env);
     QCOMPARE(import.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(import.out), QStringLiteral("【2000.10.11】総ﾚｺｰﾄﾞ数 2件\n"));
+    QCOMPARE(QString::fromUtf8(import.out), QStringLiteral("【2000.10.11】総ﾚｺｰﾄﾞ数 3件\n"));
     const CliResult dump = test::RunCli({QStringLiteral("dump"), out}, &env);
-    QCOMPARE(dump.out, QByteArray("10.0.0.1,-,2000-10-11 05:55:36,0,200(正常),GET,/index.htm,a=1\r\n"
-                                  "10.0.0.4,-,2000-10-11 00:00:01,0,200(正常),GET,/logo.GIF,\r\n"));
+    QCOMPARE(dump.out, QByteArray("10.0.0.1,-,2000-10-11 05:55:36,1043,200(正常),GET,/index.htm,a=1\r\n"
+                                  "10.0.0.4,-,2000-10-11 00:00:01,99,200(正常),GET,/logo.GIF,\r\n"
+                                  "10.0.0.5,-,2000-10-11 00:00:02,7,200(正常),GET,/after.htm,\r\n"));
+}
+
+// --exclude types:LIST replaces the stored Flg and Typ; an empty list is the
+// Types state that leaves nothing out.
+void ImportCommandTest::excludeTypes_data()
+{
+    QTest::addColumn<QString>("exclude");
+    QTest::addColumn<QStringList>("urls");
+    const QStringList all{"/index.htm", "/cgi/form.cgi", "/logo.GIF"};
+    QTest::newRow("empty list") << "types:" << all;
+    QTest::newRow("only separators") << "types:,.," << all;
+    QTest::newRow("one type") << "types:gif" << QStringList{"/index.htm", "/cgi/form.cgi"};
+    QTest::newRow("two types, dots dropped") << "types:.gif,.htm" << QStringList{"/cgi/form.cgi"};
+}
+
+void ImportCommandTest::excludeTypes()
+{
+    QFETCH(QString, exclude);
+    QFETCH(QStringList, urls);
+    test::TestEnvironment env;
+    {
+        SettingsStore store(kAnalyzerApplication);
+        store.Write(QStringLiteral("NotExt"), QStringLiteral("Flg"), QStringLiteral("2"));
+        store.Write(QStringLiteral("NotExt"), QStringLiteral("Typ"), QStringLiteral("cgi"));
+    }
+    const QString log = WriteFile(env.dir() + QStringLiteral("a.log"), fixture);
+    const QString out = env.dir() + QStringLiteral("out.mdb");
+    const CliResult import =
+        test::RunCli({QStringLiteral("import"), QStringLiteral("-o"), out, QStringLiteral("--exclude"), exclude, log},
+                     &env);
+    QVERIFY2(import.exitCode == 0, import.err.constData());
+    QStringList stored;
+    for (const QByteArray &row : test::RunCli({QStringLiteral("dump"), out}, &env).out.split('\n')) {
+        if (!row.isEmpty())
+            stored.append(QString::fromUtf8(row.split(',').value(6)));
+    }
+    QCOMPARE(stored, urls);
 }
 
 // Every failure leaves an existing output file as it was and no temporary
@@ -111,6 +153,8 @@ void ImportCommandTest::failures_data()
     QTest::newRow("unknown option") << QStringList{"-o", out, "--fast", good} << 2 << "unknown option '--fast'";
     QTest::newRow("bad offset") << QStringList{"-o", out, "--utc-offset", "+2500", good} << 2 << "--utc-offset";
     QTest::newRow("bad line ends") << QStringList{"-o", out, "--line-ends=unix", good} << 2 << "--line-ends";
+    QTest::newRow("bad exclusion") << QStringList{"-o", out, "--exclude=type:gif", good} << 2 << "--exclude wants";
+    QTest::newRow("empty home-page list") << QStringList{"-o", out, "--home-ext=,", good} << 2 << "--home-ext wants";
     QTest::newRow("no output") << QStringList{good} << 2 << "-o OUT.mdb";
     QTest::newRow("no log") << QStringList{"-o", out} << 2 << "no log file";
 }
