@@ -28,6 +28,8 @@ private slots:
     void printBackgroundToggle();
     void barsToggleFromViewMenu();
     void toolOn();
+    void longStatusTextKeepsWindowWidth_data();
+    void longStatusTextKeepsWindowWidth();
 };
 
 void TestFrmMain::menuEntries_data()
@@ -280,6 +282,32 @@ void TestFrmMain::toolOn()
         QVERIFY(!window->toolBar()->save->isEnabled());
         QVERIFY(!Entry(*window, QStringLiteral("mnuFileSave"))->isEnabled());
     }
+}
+
+void TestFrmMain::longStatusTextKeepsWindowWidth_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("record text") << "panel1";
+    QTest::newRow("save file text") << "panel2";
+}
+
+void TestFrmMain::longStatusTextKeepsWindowWidth()
+{
+    QFETCH(QString, panel);
+    Fixture f;
+    auto window = f.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const int width = window->width();
+    const int leastWidth = window->minimumSizeHint().width();
+    const QString text = QStringLiteral("【2024.01.06-2024.12.31】総ﾚｺｰﾄﾞ数 1,234,567件 ／ ").repeated(20);
+    if (panel == QLatin1String("panel1"))
+        window->SetRecordText(text);
+    else
+        window->statusPanels()->SetPanel2(text);
+    QTest::qWait(50); // the layout settles on posted events
+    QCOMPARE(window->minimumSizeHint().width(), leastWidth);
+    QCOMPARE(window->width(), width);
+    QCOMPARE(window->statusPanels()->findChild<QWidget *>(panel)->toolTip(), text);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,20 +1,56 @@
 #include "analyzer/shell/MainStatusBar.h"
-#include <QLabel>
+#include <QFrame>
+#include <QPainter>
 
 namespace quilvo {
-namespace {
-QLabel *MakePanel(QWidget *parent, const char *name)
-{
-    auto *panel = new QLabel(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setContentsMargins(4, 0, 4, 0);
-    return panel;
-}
-} // namespace
+
+// A sunken panel whose text asks for its full width but can shrink to a few
+// characters; what does not fit is elided.
+class StatusPanel : public QFrame {
+public:
+    StatusPanel(QWidget *parent, const char *name) : QFrame(parent)
+    {
+        setObjectName(QLatin1String(name));
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setContentsMargins(4, 0, 4, 0);
+    }
+
+    QString text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        setToolTip(text);
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override { return withFrame(fontMetrics().horizontalAdvance(m_text)); }
+    QSize minimumSizeHint() const override { return withFrame(fontMetrics().horizontalAdvance(QStringLiteral("…"))); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_text, Qt::ElideRight, area.width()));
+    }
+
+private:
+    QSize withFrame(int textWidth) const
+    {
+        const QMargins margins = contentsMargins();
+        const int frame = 2 * frameWidth();
+        return {textWidth + margins.left() + margins.right() + frame,
+                fontMetrics().height() + margins.top() + margins.bottom() + frame};
+    }
+
+    QString m_text;
+};
 
 MainStatusBar::MainStatusBar(QWidget *parent)
-    : QStatusBar(parent), m_panel1(MakePanel(this, "panel1")), m_panel2(MakePanel(this, "panel2"))
+    : QStatusBar(parent), m_panel1(new StatusPanel(this, "panel1")), m_panel2(new StatusPanel(this, "panel2"))
 {
     setObjectName(QStringLiteral("sbStatusBar"));
     // Permanent panels: a passing status tip never hides them.

@@ -1,11 +1,13 @@
 #pragma once
 // The main window's status bar (sbStatusBar) with its two panels:
-// 1 the record count and period, 2 the save file text.
+// 1 the record count and period, 2 the save file text. A panel shows as much
+// of its text as fits, ending in an ellipsis, and the whole text as a tooltip:
+// a long text never widens the main window.
 #include <QStatusBar>
 
-class QLabel;
-
 namespace quilvo {
+
+class StatusPanel;
 
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
@@ -18,8 +20,8 @@ public:
     QString Panel2() const;
 
 private:
-    QLabel *m_panel1;
-    QLabel *m_panel2;
+    StatusPanel *m_panel1;
+    StatusPanel *m_panel2;
 };
 
 } // namespace quilvo
