@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -92,6 +93,8 @@ private slots:
     void narrowWindowKeepsPanelTexts();
     void lastWindowSetsStatus();
     void keysAndButtons();
+    void pagingKeysReachGridFromEveryControl_data();
+    void pagingKeysReachGridFromEveryControl();
     void emptyViewAndMissingDatabase();
     void windowStateFollowsTheWindow();
 
@@ -413,6 +416,55 @@ void tst_frmDataGrid::keysAndButtons()
     QVERIFY(view.TargetText.isEmpty());
     QTest::mouseClick(w->panel()->cmdPrn, Qt::LeftButton);
     QCOMPARE(output.size(), 1);
+}
+
+void tst_frmDataGrid::pagingKeysReachGridFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pages"); // expected move: pages * page + rows
+    QTest::addColumn<int>("rows");
+    QTest::newRow("url box, Page Down") << "url" << int(Qt::Key_PageDown) << 1 << 0;
+    QTest::newRow("url box, Page Up") << "url" << int(Qt::Key_PageUp) << -1 << 0;
+    QTest::newRow("url box, Down") << "url" << int(Qt::Key_Down) << 0 << 1;
+    QTest::newRow("url box, Up") << "url" << int(Qt::Key_Up) << 0 << -1;
+    QTest::newRow("url box, Left moves the cursor") << "url" << int(Qt::Key_Left) << 0 << 0;
+    QTest::newRow("choice list, Page Down") << "choice" << int(Qt::Key_PageDown) << 1 << 0;
+    QTest::newRow("choice list, Up") << "choice" << int(Qt::Key_Up) << 0 << -1;
+    QTest::newRow("refresh button, Down") << "refresh" << int(Qt::Key_Down) << 0 << 1;
+    QTest::newRow("column check, Page Down") << "check" << int(Qt::Key_PageDown) << 1 << 0;
+}
+
+void tst_frmDataGrid::pagingKeysReachGridFromEveryControl()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, pages);
+    QFETCH(int, rows);
+    // A history, so that a combo box that kept the key would put an entry in place of the typed text.
+    store.Write(QLatin1String(settings::kTargetUrl0), QStringLiteral("URL0"), QStringLiteral("/page1*"));
+    store.Write(QLatin1String(settings::kTargetUrl0), QStringLiteral("URL1"), QStringLiteral("/page2*"));
+    frmDataGrid *w = Open(ViewKind::AllAddresses);
+    const QString typed = QStringLiteral("/special/*");
+    ChooseTarget(*w, TargetUrlChoice::SpecifiedUrl, typed);
+    QLineEdit *urlBox = w->panel()->cmbTarget[1]->lineEdit();
+    const int cursor = urlBox->cursorPosition();
+    DataGrid *grid = w->grid();
+    const int page = std::max(1, grid->visibleRows() - 2);
+    const int start = 2 * page;
+    grid->setCurrentIndex(w->model()->index(start, 0));
+    const QHash<QString, QWidget *> controls{{QStringLiteral("url"), urlBox},
+                                             {QStringLiteral("choice"), w->panel()->cmbTarget[0]},
+                                             {QStringLiteral("refresh"), w->panel()->cmdSh},
+                                             {QStringLiteral("check"), w->panel()->Check1}};
+    QWidget *target = controls.value(control);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(grid->currentIndex().row(), start + pages * page + rows);
+    QCOMPARE(w->panel()->cmbTarget[1]->currentText(), typed);
+    QCOMPARE(w->panel()->cmbTarget[0]->currentIndex(), int(TargetUrlChoice::SpecifiedUrl));
+    QVERIFY(w->panel()->Check1->isChecked());
+    QCOMPARE(urlBox->cursorPosition(), cursor - (control == QLatin1String("url") && key == Qt::Key_Left ? 1 : 0));
 }
 
 void tst_frmDataGrid::emptyViewAndMissingDatabase()

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -84,6 +85,9 @@ frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
 
     fillTargetControls();
     hookHost();
+    // Every control previews the keys, so paging acts on the grid wherever the focus is.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 frmDataGrid::~frmDataGrid()
@@ -350,15 +354,38 @@ void frmDataGrid::updateListWindowState()
         m_context.view.ListWindowState = ListWindowShow::Normal;
 }
 
+bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *target = qobject_cast<QWidget *>(watched);
+        // A combo box's open list is a window of its own and keeps its keys.
+        if (target && target->window() == window() && previewKey(*target, *static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmDataGrid::previewKey(const QWidget &target, const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_Escape) {
+        m_outputCancel = true;
+        return false; // the control still sees Esc
+    }
+    // Modified keys (Alt+Down opening a list, Ctrl+End in the grid) keep their meaning.
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !DataGrid::IsPagingKey(key.key()))
+        return false;
+    // Left and Right do nothing in the grid; in a text box they move the cursor.
+    const bool sideways = key.key() == Qt::Key_Left || key.key() == Qt::Key_Right;
+    if (sideways && qobject_cast<const QLineEdit *>(&target))
+        return false;
+    m_grid->pageKey(key.key());
+    return true;
+}
+
 void frmDataGrid::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         m_outputCancel = true;
-        event->accept();
-        return;
-    }
-    if (DataGrid::IsPagingKey(event->key())) {
-        m_grid->pageKey(event->key());
         event->accept();
         return;
     }

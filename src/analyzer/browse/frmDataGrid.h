@@ -58,10 +58,13 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The window's key preview: true when the grid took the key from target.
+    bool previewKey(const QWidget &target, const QKeyEvent &key);
     void fillTargetControls();
     void onTargetChoice();
     void onTally(int index);
