@@ -1,13 +1,34 @@
 // GetLogText end to end on small fixtures: blank and NUL lines, files that
 // are not NCSA, cancel after the next stored row, malformed lines, progress.
 #include "analyzer/import/ImportDriver.h"
+#include "analyzer/import/RowBatch.h"
+#include "analyzer/logdb/LogTableWriter.h"
 #include "support/DatabaseQuery.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QtTest>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <sqlite3.h>
+
+// Allocations of this many bytes or more fail while it is not 0, so a test
+// can make a real allocation of the reading thread fail.
+static std::atomic<std::size_t> failAllocationsFrom{0};
+
+void *operator new(std::size_t size)
+{
+    const std::size_t limit = failAllocationsFrom.load(std::memory_order_relaxed);
+    if (limit != 0 && size >= limit)
+        throw std::bad_alloc();
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void *memory) noexcept { std::free(memory); }
+void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
 
 using namespace quilvo;
 
@@ -105,6 +126,10 @@ private slots:
     void malformedLine();
     void missingFile();
     void noRowKeepsNoPeriod();
+    void storeFailure_data();
+    void storeFailure();
+    void readingThreadFailure_data();
+    void readingThreadFailure();
 };
 
 void ImportDriverTest::storesEveryFile()
@@ -249,6 +274,17 @@ void ImportDriverTest::cancel_data()
     QTest::newRow("excluded lines before the next row")
         << gif + gif + Line(1) + "\r\n" + Line(2) << 1 << std::function<bool(const Report &)>(atStart)
         << QList<int>{Yes} << ImportOutcome::Cancelled << QStringList{"/p1.htm|10"};
+    // The reading thread is batches ahead; not one row is stored after the request.
+    QByteArray many;
+    QStringList first5000;
+    for (int i = 0; i < 3 * int(RowBatch::kEntries) + 100; ++i) {
+        many += Line(1 + i % 50, "/r" + QByteArray::number(i) + ".htm") + "\r\n";
+        if (i < 5000)
+            first5000.append(QStringLiteral("/r%1.htm|%2").arg(i).arg((1 + i % 50) * 10));
+    }
+    const auto atRow5000 = [](const Report &r) { return r.stored == 5000; };
+    QTest::newRow("Yes far into a long file") << many << 0 << std::function<bool(const Report &)>(atRow5000)
+                                              << QList<int>{Yes} << ImportOutcome::Cancelled << first5000;
     QTest::newRow("no row follows the request")
         << Line(1) + "\r\n" + gif + gif << 1 << std::function<bool(const Report &)>(atEnd) << QList<int>{}
         << ImportOutcome::Cancelled << QStringList{"/p1.htm|10"};
@@ -346,6 +382,129 @@ void ImportDriverTest::noRowKeepsNoPeriod()
     QVERIFY(!run.result.period);
     QVERIFY(StoredRows(run.database).isEmpty());
     QCOMPARE(Indexes(run.database), allIndexes);
+}
+
+// A failed write (injected into the writer at a row write or a commit of the
+// second file, once or for good) is asked about once: Retry writes the rows
+// again, exactly once each; Ignore goes on with the rows committed before and
+// indexes them; Abort keeps them unindexed. The counts match the file.
+void ImportDriverTest::storeFailure_data()
+{
+    QTest::addColumn<LogTableWriter::Write>("write");
+    QTest::addColumn<bool>("forGood");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<ImportStep>("step");
+    QTest::addColumn<ImportOutcome>("outcome");
+    QTest::addColumn<bool>("secondFileStored");
+    const auto rows = LogTableWriter::Write::Rows;
+    const auto commit = LogTableWriter::Write::Commit;
+    QTest::newRow("row write, retry") << rows << false << int(Retry) << ImportStep::StoreRow
+                                      << ImportOutcome::Completed << true;
+    QTest::newRow("row write, ignore") << rows << true << int(Ignore) << ImportStep::StoreRow
+                                       << ImportOutcome::Completed << false;
+    QTest::newRow("row write, abort") << rows << true << int(Abort) << ImportStep::StoreRow << ImportOutcome::Aborted
+                                      << false;
+    QTest::newRow("commit, retry") << commit << false << int(Retry) << ImportStep::CloseDatabase
+                                   << ImportOutcome::Completed << true;
+    QTest::newRow("commit, ignore") << commit << true << int(Ignore) << ImportStep::CloseDatabase
+                                    << ImportOutcome::Completed << false;
+    QTest::newRow("commit, abort") << commit << true << int(Abort) << ImportStep::CloseDatabase
+                                   << ImportOutcome::Aborted << false;
+}
+
+void ImportDriverTest::storeFailure()
+{
+    QFETCH(LogTableWriter::Write, write);
+    QFETCH(bool, forGood);
+    QFETCH(int, answer);
+    QFETCH(ImportStep, step);
+    QFETCH(ImportOutcome, outcome);
+    QFETCH(bool, secondFileStored);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(answer);
+    // The second file has more rows than the writer sends in one statement,
+    // so a row write happens before its commit.
+    QByteArray second;
+    QStringList expected{"/p1.htm|10", "/p2.htm|20", "/p3.htm|30"};
+    for (int n = 10; n < 30; ++n) {
+        second += Line(n) + "\r\n";
+        if (secondFileStored)
+            expected.append(QStringLiteral("/p%1.htm|%2").arg(n).arg(n * 10));
+    }
+    bool armed = false;
+    int failures = 0;
+    LogTableWriter::InjectFailures([&](LogTableWriter::Write attempted) {
+        if (!armed || attempted != write || (!forGood && failures > 0))
+            return 0;
+        ++failures;
+        return SQLITE_FULL;
+    });
+    struct Disarm {
+        ~Disarm() { LogTableWriter::InjectFailures(nullptr); }
+    } disarm;
+    RecordingHandler handler;
+    handler.cancelAt = [&](const Report &r) {
+        armed = armed || r.fileIndex == 2;
+        return false;
+    };
+    const Run run = Import(env, handler,
+                           {WriteFile(env, QStringLiteral("a.log"), Line(1) + "\r\n" + Line(2) + "\r\n" + Line(3)),
+                            WriteFile(env, QStringLiteral("b.log"), second)});
+
+    QCOMPARE(run.result.outcome, outcome);
+    QCOMPARE(StoredRows(run.database), expected);
+    QCOMPARE(run.result.storedRows, expected.size());
+    if (outcome == ImportOutcome::Completed)
+        QCOMPARE(run.result.totalRecords, expected.size());
+    QCOMPARE(Indexes(run.database).isEmpty(), outcome == ImportOutcome::Aborted);
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
+    if (step == ImportStep::StoreRow)
+        QVERIFY2(prompt.messages.first().text.contains(QStringLiteral("b.log:")), qPrintable(prompt.messages.first().text));
+    else
+        QVERIFY2(prompt.messages.first().text.contains(run.database), qPrintable(prompt.messages.first().text));
+}
+
+// An allocation that fails on the reading thread (a line near the length
+// limit) reaches the error report of the calling thread: Ignore skips the rest
+// of the file, Retry reads on (here with the memory back).
+void ImportDriverTest::readingThreadFailure_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("ignore") << QList<int>{Ignore} << QStringList{"/p1.htm|10"};
+    // The long line itself is then malformed: Ignore skips it.
+    QTest::newRow("retry") << QList<int>{Retry, Ignore} << QStringList{"/p1.htm|10", "/p2.htm|20"};
+}
+
+void ImportDriverTest::readingThreadFailure()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, rows);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    for (int answer : answers)
+        prompt.messageAnswers.enqueue(answer);
+    class FreeingHandler : public RecordingHandler {
+    public:
+        ErrorAction failed(const ImportFailure &failure) override
+        {
+            failAllocationsFrom = 0;
+            return RecordingHandler::failed(failure);
+        }
+    } handler;
+    const QString path =
+        WriteFile(env, QStringLiteral("a.log"), Line(1) + "\r\n" + QByteArray(3 * 1024 * 1024, 'x') + "\r\n" + Line(2));
+    // The reader's buffer grows to 2 MiB for the long line.
+    failAllocationsFrom = 2 * 1024 * 1024;
+    const Run run = Import(env, handler, {path});
+    failAllocationsFrom = 0;
+    QCOMPARE(run.result.outcome, ImportOutcome::Completed);
+    QCOMPARE(StoredRows(run.database), rows);
+    QCOMPARE(prompt.messages.size(), answers.size());
+    QVERIFY2(prompt.messages.first().text.startsWith(path + QStringLiteral(":2: ")),
+             qPrintable(prompt.messages.first().text));
 }
 
 QTEST_GUILESS_MAIN(ImportDriverTest)

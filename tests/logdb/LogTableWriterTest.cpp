@@ -68,7 +68,8 @@ private slots:
     void destructorCommits();
     void unusableTarget_data();
     void unusableTarget();
-    void failedWriteEmptiesFile();
+    void failedWriteKeepsCommittedRows_data();
+    void failedWriteKeepsCommittedRows();
 
 private:
     test::TestEnvironment env;
@@ -102,8 +103,10 @@ void LogTableWriterTest::roundTrip()
     large.parameters = huge;
     writer.append(large);
     writer.append(JapaneseRow());
-    QCOMPARE(writer.rowsAppended(), count + 2);
+    QCOMPARE(writer.rowsPending(), count + 2);
     writer.commit();
+    QCOMPARE(writer.rowsCommitted(), count + 2);
+    QCOMPARE(writer.rowsPending(), 0);
 
     const QStringList rows = Dump(path);
     QCOMPARE(rows.size(), count + 2);
@@ -176,39 +179,58 @@ void LogTableWriterTest::unusableTarget()
 }
 
 // A write that fails half way (here: a file-size limit, as a full disk would)
-// must not leave a table that readers take for sound.
-void LogTableWriterTest::failedWriteEmptiesFile()
+// rolls the file back to the rows committed before, never further; the rows
+// not committed are then written again (retry) or given up (drop).
+void LogTableWriterTest::failedWriteKeepsCommittedRows_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("retry") << true;
+    QTest::newRow("drop") << false;
+}
+
+void LogTableWriterTest::failedWriteKeepsCommittedRows()
 {
 #ifndef Q_OS_LINUX
     QSKIP("needs setrlimit(RLIMIT_FSIZE)");
 #else
+    QFETCH(bool, retry);
     const QString path = freshDb(QStringLiteral("full.mdb"));
-    LogTableWriter writer(path);
-    for (int i = 0; i < 5000; ++i)
+    const int pending = 5000;
+    {
+        LogTableWriter writer(path);
+        for (int i = 0; i < LogTableWriter::kCommitRows + pending; ++i)
+            writer.append(JapaneseRow());
+        QCOMPARE(writer.rowsCommitted(), LogTableWriter::kCommitRows);
+        const qint64 committedSize = QFileInfo(path).size();
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = static_cast<rlim_t>(committedSize + 16 * 1024);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        bool thrown = false;
+        try {
+            writer.commit();
+        } catch (const StepError &error) {
+            thrown = true;
+            QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(thrown);
+        QCOMPARE(writer.rowsCommitted(), LogTableWriter::kCommitRows);
+        QCOMPARE(writer.rowsPending(), pending);
+
+        if (retry)
+            writer.commit();
+        else
+            writer.dropPending();
         writer.append(JapaneseRow());
-
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    bool thrown = false;
-    try {
-        writer.commit();
-    } catch (const StepError &error) {
-        thrown = true;
-        QVERIFY2(error.description().contains(path), qPrintable(error.description()));
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    QVERIFY(thrown);
-
-    QCOMPARE(QFileInfo(path).size(), 0);
-    QVERIFY_THROWS_EXCEPTION(StepError, writer.append(JapaneseRow()));
-    LogDatabase db(path, LogAccess::ReadOnly);
-    QSqlQuery query(db.database());
-    QVERIFY(!query.exec(QStringLiteral("SELECT COUNT(*) FROM WWW")));
+    const QStringList rows = Dump(path);
+    QCOMPARE(rows.size(), LogTableWriter::kCommitRows + (retry ? pending : 0) + 1);
+    QCOMPARE(rows.count(japaneseDump), rows.size());
 #endif
 }
 

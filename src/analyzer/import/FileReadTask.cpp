@@ -17,7 +17,7 @@ FileReadTask::FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser par
 
 void FileReadTask::run(BatchPipe &pipe)
 {
-    m_failure.reset();
+    m_failure = nullptr;
     RowBatch *batch = pipe.takeEmpty();
     try {
         bool more = true;
@@ -31,8 +31,8 @@ void FileReadTask::run(BatchPipe &pipe)
                 batch = pipe.takeEmpty();
             }
         }
-    } catch (const StepError &error) {
-        m_failure = error;
+    } catch (...) {
+        m_failure = std::current_exception();
     }
     if (batch)
         pipe.pushFull(batch);

@@ -5,9 +5,8 @@
 #include "analyzer/import/BatchPipe.h"
 #include "analyzer/import/LineReader.h"
 #include "analyzer/import/LogLineParser.h"
-#include "common/ErrorReport.h"
+#include <exception>
 #include <memory>
-#include <optional>
 
 namespace quilvo {
 
@@ -16,12 +15,13 @@ public:
     FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser parser);
 
     // Fills batches until the end of the file, a line of one NUL (which ends
-    // the file), a read error or the pipe's stop; then finishes the pipe.
-    // After a read error, run() again retries the read.
+    // the file), a failure or the pipe's stop; then finishes the pipe.
+    // After a failure, run() again retries the read.
     void run(BatchPipe &pipe);
 
-    // The read error that ended the last run(), if any.
-    const std::optional<StepError> &failure() const { return m_failure; }
+    // What ended the last run() early (StepError, std::bad_alloc, ...), for
+    // the calling thread to report; an exception must not leave its thread.
+    std::exception_ptr failure() const { return m_failure; }
     const LineReader &reader() const { return *m_reader; }
 
 private:
@@ -30,7 +30,7 @@ private:
 
     std::unique_ptr<LineReader> m_reader;
     LogLineParser m_parser;
-    std::optional<StepError> m_failure;
+    std::exception_ptr m_failure;
 };
 
 // The line without the spaces around it (spaces only, as the log's fields are

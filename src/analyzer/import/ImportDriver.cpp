@@ -3,11 +3,33 @@
 #include "analyzer/import/FileReadTask.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include <algorithm>
+#include <new>
 #include <thread>
 
 namespace quilvo {
 
 namespace {
+
+// The error number the error report knows as "out of memory".
+constexpr int kOutOfMemory = 7;
+
+// A failure carried over from the reading thread, as the error report shows it.
+ImportFailure ReadFailure(const std::exception_ptr &failure, const QString &path, qint64 lineNumber)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StepError &error) {
+        return {ImportStep::ReadLine, path, lineNumber, error.description(), error.number()};
+    } catch (const std::bad_alloc &) {
+        return {ImportStep::ReadLine, path, lineNumber, QStringLiteral("out of memory reading %1").arg(path),
+                kOutOfMemory};
+    } catch (const std::exception &error) {
+        return {ImportStep::ReadLine, path, lineNumber,
+                QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(error.what())), 0};
+    } catch (...) {
+        return {ImportStep::ReadLine, path, lineNumber, QStringLiteral("cannot read %1: unknown error").arg(path), 0};
+    }
+}
 
 // Runs a task's reading on a worker thread while the object lives. Stopping
 // the pipe first lets a reading side blocked on a full pipe leave.
@@ -48,20 +70,20 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
         return result;
     }
 
-    Flow flow = Flow::Next;
+    // Without the table nothing can be stored: the files are not read.
+    Flow flow = m_writer ? Flow::Next : Flow::StoreEnded;
     for (qsizetype i = 0; i < files.size() && flow == Flow::Next; ++i) {
-        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0};
+        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted()};
         flow = readFile(file);
-        if (flow == Flow::Next)
+        // The rows read so far are kept whatever ended the file.
+        if (const Flow committed = commitFile(file); committed == Flow::Abort || flow == Flow::Next)
+            flow = committed;
+        if (flow == Flow::Next || flow == Flow::StoreEnded)
             result.totalRecords += file.stored;
         result.storedRows += file.stored;
     }
-
-    // The rows stored so far are kept whatever ended the loop.
-    const bool closed =
-        !m_writer || runStep(ImportStep::CloseDatabase, database, [&] { m_writer->commit(); }) != StepOutcome::Aborted;
     m_writer.reset();
-    if (flow == Flow::Abort || !closed) {
+    if (flow == Flow::Abort) {
         result.outcome = ImportOutcome::Aborted;
         return result;
     }
@@ -146,10 +168,8 @@ ImportDriver::Flow ImportDriver::readLines(FileState &file, FileReadTask &task)
         }
         if (!task.failure())
             return Flow::Next;
-        const StepError &error = *task.failure();
-        if (const std::optional<Flow> flow =
-                AfterFailure(m_handler.failed({ImportStep::ReadLine, file.path, task.reader().lineNumber() + 1,
-                                               error.description(), error.number()})))
+        if (const std::optional<Flow> flow = AfterFailure(
+                m_handler.failed(ReadFailure(task.failure(), file.path, task.reader().lineNumber() + 1))))
             return *flow;
     }
 }
@@ -169,19 +189,15 @@ ImportDriver::Flow ImportDriver::storeBatch(FileState &file, const RowBatch &bat
 
 ImportDriver::Flow ImportDriver::storeRow(FileState &file, const LogRow &row, qint64 lineNumber, qint64 position)
 {
-    for (bool stored = false; !stored;) {
-        try {
-            if (!m_writer)
-                throw StepError(QStringLiteral("the table WWW of %1 is not open").arg(m_options.databasePath));
-            m_writer->append(row);
-            stored = true;
-        } catch (const StepError &error) {
-            if (const std::optional<Flow> flow = AfterFailure(m_handler.failed(
-                    {ImportStep::StoreRow, file.path, lineNumber, error.description(), error.number()})))
-                return *flow;
-        }
+    try {
+        m_writer->append(row);
+    } catch (const StepError &error) {
+        const Flow flow =
+            recoverStore(file, {ImportStep::StoreRow, file.path, lineNumber, error.description(), error.number()});
+        if (flow != Flow::Next)
+            return flow;
     }
-    ++file.stored;
+    file.stored = m_writer->rowsCommitted() + m_writer->rowsPending() - file.firstRow;
     report(file, position);
     if (!m_cancelRequested)
         return Flow::Next;
@@ -189,6 +205,40 @@ ImportDriver::Flow ImportDriver::storeRow(FileState &file, const LogRow &row, qi
         return Flow::Cancel;
     m_cancelRequested = false;
     return Flow::Next;
+}
+
+ImportDriver::Flow ImportDriver::commitFile(FileState &file)
+{
+    try {
+        m_writer->commit();
+        return Flow::Next;
+    } catch (const StepError &error) {
+        return recoverStore(
+            file, {ImportStep::CloseDatabase, m_options.databasePath, 0, error.description(), error.number()});
+    }
+}
+
+// One question per failed write, however many rows follow: Retry writes
+// every row not yet committed again, Ignore and Abort give them up and keep
+// the rows committed before, so the counts match the file.
+ImportDriver::Flow ImportDriver::recoverStore(FileState &file, ImportFailure failure)
+{
+    for (;;) {
+        const std::optional<Flow> flow = AfterFailure(m_handler.failed(failure));
+        if (!flow) {
+            try {
+                m_writer->commit();
+                return Flow::Next;
+            } catch (const StepError &error) {
+                failure.description = error.description();
+                failure.number = error.number();
+                continue;
+            }
+        }
+        m_writer->dropPending();
+        file.stored = m_writer->rowsCommitted() - file.firstRow;
+        return *flow == Flow::Abort ? Flow::Abort : Flow::StoreEnded;
+    }
 }
 
 // A line the reading thread could not turn into a row. Retry parses it again

@@ -30,15 +30,15 @@ struct ImportOptions {
 };
 
 enum class ImportOutcome {
-    Completed, // every file was read or skipped
+    Completed, // every file was read or skipped, or storing failed and was ignored
     Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed
     Aborted,   // a failed step was answered Abort; the stored rows are kept, not indexed
 };
 
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Completed;
-    qint64 totalRecords = 0; // TotalRecords: rows of the files read to their end
-    qint64 storedRows = 0;   // every row stored, a cancelled file's included
+    qint64 totalRecords = 0; // TotalRecords: rows of the files read to their end (or until storing failed)
+    qint64 storedRows = 0;   // every row in the file, a cancelled file's included
     // First and last access time after the index step; nullopt when no row was
     // stored or the step did not run (the caller then keeps its previous LogPeriod).
     std::optional<LogPeriod> period;
@@ -55,12 +55,15 @@ public:
     ImportResult GetLogText(const QStringList &files);
 
 private:
-    enum class Flow { Next, Cancel, Abort };
+    // StoreEnded: a failed write was ignored; no more rows are stored, the
+    // import goes on with the rows in the file.
+    enum class Flow { Next, Cancel, Abort, StoreEnded };
     struct FileState {
         int index;
         int count;
         QString path;
-        qint64 stored;
+        qint64 stored;   // rows of this file given to the writer and not given up
+        qint64 firstRow; // rows committed before this file
     };
 
     // Where the import goes after the handler's answer to a failure; none on
@@ -71,6 +74,8 @@ private:
     Flow readLines(FileState &file, FileReadTask &task);
     Flow storeBatch(FileState &file, const RowBatch &batch);
     Flow storeRow(FileState &file, const LogRow &row, qint64 lineNumber, qint64 position);
+    Flow commitFile(FileState &file);
+    Flow recoverStore(FileState &file, ImportFailure failure);
     Flow rejectedLine(FileState &file, const RowBatch &batch, std::size_t i);
     void report(const FileState &file, qint64 position);
 

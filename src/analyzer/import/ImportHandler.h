@@ -18,8 +18,8 @@ enum class ImportStep {
     OpenFile,
     ReadLine,
     ParseLine, // a malformed or over-long line
-    StoreRow,
-    CloseDatabase, // committing the rows
+    StoreRow,      // a row write, or the commit of a run of rows
+    CloseDatabase, // committing the rows of a file
     BuildIndex,    // MakeLogIndex
 };
 
@@ -49,7 +49,9 @@ public:
     // The first line of path is not NCSA (kind IisStandard or Other).
     virtual FileCheckResult notNcsa(const QString &path, LogFileKind kind);
     // Retry runs the step again, Ignore goes on with the next step (skips the
-    // line, the row or the file), Abort ends the import without indexes.
+    // line or the file; after StoreRow or CloseDatabase no more rows are
+    // stored and the import goes on with the rows in the file), Abort ends the
+    // import without indexes. The rows committed before are kept either way.
     virtual ErrorAction failed(const ImportFailure &failure);
 };
 

@@ -1,7 +1,6 @@
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
-#include <QFile>
 
 namespace quilvo {
 
@@ -9,13 +8,20 @@ namespace {
 
 constexpr int columnCount = 8;
 
-// The working file is scratch: no journal and no fsync, an exclusive lock held
-// until the end, and a bounded cache (pages leave it in runs; memory stays flat).
-const char *const loadSettings = "PRAGMA journal_mode=OFF;"
+// The working file is scratch: no fsync, and a bounded cache (pages leave it
+// in runs; memory stays flat). The journal stays in memory: appended pages
+// need none, and it lets a failed write roll back to the last commit instead
+// of leaving a damaged file. The lock is let go at each commit, so readers
+// see the committed rows.
+const char *const loadSettings = "PRAGMA journal_mode=MEMORY;"
                                  "PRAGMA synchronous=OFF;"
-                                 "PRAGMA locking_mode=EXCLUSIVE;"
-                                 "PRAGMA cache_size=-8192;" // KiB
-                                 "BEGIN;";
+                                 "PRAGMA cache_size=-8192;"; // KiB
+
+std::function<int(LogTableWriter::Write)> &Injector()
+{
+    static std::function<int(LogTableWriter::Write)> injector;
+    return injector;
+}
 
 QByteArray InsertSql(int rows)
 {
@@ -48,20 +54,12 @@ void BindRow(sqlite3_stmt *statement, int first, const LogRow &row)
     BindText(statement, first + 8, row.parameters);
 }
 
-size_t TextBytes(const LogRow &row)
-{
-    return row.clientAddress.size() + row.userName.size() + row.accessTime.size() + row.status.size() +
-           row.method.size() + row.url.size() + row.parameters.size();
-}
-
-std::string_view Keep(std::string &bytes, std::string_view text)
-{
-    const size_t offset = bytes.size();
-    bytes.append(text);
-    return std::string_view(bytes).substr(offset, text.size());
-}
-
 } // namespace
+
+void LogTableWriter::InjectFailures(std::function<int(Write)> injector)
+{
+    Injector() = std::move(injector);
+}
 
 LogTableWriter::LogTableWriter(const QString &path) : m_path(path)
 {
@@ -69,104 +67,127 @@ LogTableWriter::LogTableWriter(const QString &path) : m_path(path)
     const QString context = QStringLiteral("cannot open the table WWW of %1 for loading").arg(path);
     ExecSql(db.get(), loadSettings, context);
     SqliteStatement single = PrepareSql(db.get(), InsertSql(1).constData(), context);
-    SqliteStatement batch = PrepareSql(db.get(), InsertSql(batchRows).constData(), context);
-    m_bytes.reserve(batchBytes);
+    SqliteStatement group = PrepareSql(db.get(), InsertSql(kGroupRows).constData(), context);
+    m_pending.reserve(kCommitRows);
     m_insert = single.release();
-    m_insertBatch = batch.release();
+    m_insertGroup = group.release();
     m_db = db.release();
-    m_open = true;
 }
 
 LogTableWriter::~LogTableWriter()
 {
-    if (!m_open)
-        return;
     try {
         commit();
     } catch (const StepError &) {
-        // commit() has already made the file unreadable as a log database.
+        // The file keeps the rows committed before.
     }
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_insertGroup);
+    sqlite3_close_v2(m_db);
 }
 
 void LogTableWriter::append(const LogRow &row)
 {
-    if (!m_open)
-        throw StepError(QStringLiteral("the table WWW of %1 is no longer open for loading").arg(m_path));
-    const size_t size = TextBytes(row);
-    if (m_bytes.size() + size > m_bytes.capacity())
-        flush();
-    if (size > m_bytes.capacity()) {
-        BindRow(m_insert, 0, row);
-        step(m_insert);
-    } else {
-        LogRow &kept = m_batch[m_batched++];
-        kept = row;
-        for (std::string_view *text : {&kept.clientAddress, &kept.userName, &kept.accessTime, &kept.status,
-                                       &kept.method, &kept.url, &kept.parameters})
-            *text = Keep(m_bytes, *text);
-        if (m_batched == batchRows)
-            flush();
+    PendingRow &kept = m_pending.emplace_back();
+    kept.bytes = row.bytes;
+    const std::array<std::string_view, 7> texts{row.clientAddress, row.userName, row.accessTime, row.status,
+                                                row.method,        row.url,      row.parameters};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        kept.offset[i] = m_bytes.size();
+        m_bytes.append(texts[i]);
     }
-    ++m_rows;
+    kept.offset[7] = m_bytes.size();
+    if (m_pending.size() >= static_cast<std::size_t>(kCommitRows))
+        commit();
+    else if (m_pending.size() - m_written >= static_cast<std::size_t>(kGroupRows))
+        writePending();
 }
 
-void LogTableWriter::flush()
+LogRow LogTableWriter::pendingRow(std::size_t i) const
 {
-    if (m_batched == batchRows) {
-        for (int i = 0; i < batchRows; ++i)
-            BindRow(m_insertBatch, i * columnCount, m_batch[i]);
-        step(m_insertBatch);
-    } else {
-        for (int i = 0; i < m_batched; ++i) {
-            BindRow(m_insert, 0, m_batch[i]);
-            step(m_insert);
-        }
+    const PendingRow &kept = m_pending[i];
+    const auto text = [&](std::size_t field) {
+        return std::string_view(m_bytes).substr(kept.offset[field], kept.offset[field + 1] - kept.offset[field]);
+    };
+    LogRow row;
+    row.clientAddress = text(0);
+    row.userName = text(1);
+    row.accessTime = text(2);
+    row.bytes = kept.bytes;
+    row.status = text(3);
+    row.method = text(4);
+    row.url = text(5);
+    row.parameters = text(6);
+    return row;
+}
+
+void LogTableWriter::writePending()
+{
+    if (!m_inTransaction) {
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("cannot add rows to %1").arg(m_path));
+        m_inTransaction = true;
     }
-    m_batched = 0;
-    m_bytes.clear();
+    while (m_pending.size() - m_written >= static_cast<std::size_t>(kGroupRows)) {
+        for (int i = 0; i < kGroupRows; ++i)
+            BindRow(m_insertGroup, i * columnCount, pendingRow(m_written + static_cast<std::size_t>(i)));
+        step(m_insertGroup);
+        m_written += kGroupRows;
+    }
+    for (; m_written < m_pending.size(); ++m_written) {
+        BindRow(m_insert, 0, pendingRow(m_written));
+        step(m_insert);
+    }
 }
 
 void LogTableWriter::step(sqlite3_stmt *statement)
 {
+    if (const int code = injected(Write::Rows))
+        fail(QStringLiteral("cannot add rows to %1").arg(m_path), code);
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("cannot add rows to %1").arg(m_path));
 }
 
-void LogTableWriter::commit()
+int LogTableWriter::injected(Write write) const
 {
-    if (!m_open)
-        return;
-    flush();
-    sqlite3_finalize(m_insert);
-    sqlite3_finalize(m_insertBatch);
-    m_insert = m_insertBatch = nullptr;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("cannot store the rows in %1").arg(m_path));
-    const int rc = sqlite3_close(m_db);
-    m_db = nullptr;
-    m_open = false;
-    if (rc != SQLITE_OK)
-        throw StepError(QStringLiteral("cannot close database %1").arg(m_path), rc);
+    return Injector() ? Injector()(write) : 0;
 }
 
-void LogTableWriter::fail(const QString &context)
+void LogTableWriter::commit()
 {
-    const QString description = QStringLiteral("%1: %2").arg(context, QString::fromUtf8(sqlite3_errmsg(m_db)));
-    const int number = sqlite3_extended_errcode(m_db);
-    sqlite3_finalize(m_insert);
-    sqlite3_finalize(m_insertBatch);
-    sqlite3_close_v2(m_db);
-    m_insert = m_insertBatch = nullptr;
-    m_db = nullptr;
-    m_open = false;
-    m_batched = 0;
-    // Without a journal, pages written before the failure cannot be rolled
-    // back. An empty file is an empty database without WWW, so every later
-    // reader fails loudly instead of trusting a half-written table.
-    QFile::resize(m_path, 0);
-    throw StepError(description, number);
+    if (m_pending.empty() && !m_inTransaction)
+        return;
+    writePending();
+    if (const int code = injected(Write::Commit))
+        fail(QStringLiteral("cannot store the rows in %1").arg(m_path), code);
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("cannot store the rows in %1").arg(m_path));
+    m_inTransaction = false;
+    m_committed += static_cast<qint64>(m_pending.size());
+    dropPending();
+}
+
+void LogTableWriter::dropPending()
+{
+    m_pending.clear();
+    m_bytes.clear();
+    m_written = 0;
+}
+
+void LogTableWriter::fail(const QString &context, int injectedCode)
+{
+    const QString reason = injectedCode ? QString::fromUtf8(sqlite3_errstr(injectedCode))
+                                        : QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int number = injectedCode ? injectedCode : sqlite3_extended_errcode(m_db);
+    // A failed statement or COMMIT may leave the transaction open; its
+    // rollback restores the file to the last commit.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+    m_written = 0;
+    throw StepError(QStringLiteral("%1: %2").arg(context, reason), number);
 }
 
 } // namespace quilvo

@@ -1,11 +1,13 @@
 #pragma once
-// Bulk loading of WWW: one connection, one transaction, one prepared INSERT
-// that stores a batch of rows per step. Used by one thread at a time.
+// Bulk loading of WWW: one connection, one prepared INSERT that stores a group
+// of rows per step, and commits in runs of rows. Used by one thread at a time.
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,43 +27,55 @@ struct LogRow {
     std::string_view parameters;
 };
 
-// The rows appended become visible to readers on commit() (or destruction).
-// A failed append or commit throws StepError and leaves the file empty (zero
-// bytes, so any reader finds no table WWW); the writer is then closed and
-// every later append throws.
+// Appended rows are pending until a commit stores them for good; append()
+// commits by itself every kCommitRows rows. A failed write or commit rolls
+// the file back to the last commit, so the file always holds exactly
+// rowsCommitted() sound rows, and throws StepError; the pending rows are kept,
+// so commit() retries them all, or dropPending() gives them up.
 class LogTableWriter {
 public:
+    static constexpr int kCommitRows = 8192;
+
     // Opens the database at path (made by MakeLogMdb) for loading. Throws StepError.
     explicit LogTableWriter(const QString &path);
-    ~LogTableWriter(); // commits what was appended when commit() was not called
+    ~LogTableWriter(); // commits the pending rows; a failure keeps the rows committed before
     LogTableWriter(const LogTableWriter &) = delete;
     LogTableWriter &operator=(const LogTableWriter &) = delete;
 
     void append(const LogRow &row); // throws StepError (disk full, I/O error)
     void commit();                  // throws StepError
-    qint64 rowsAppended() const { return m_rows; }
+    void dropPending();
+    qint64 rowsCommitted() const { return m_committed; }
+    qint64 rowsPending() const { return static_cast<qint64>(m_pending.size()); }
+
+    // Test seam: when set, asked before every write to the file; a nonzero
+    // SQLite result code makes that write fail as if the engine had returned it.
+    enum class Write { Rows, Commit };
+    static void InjectFailures(std::function<int(Write)> injector);
 
 private:
-    static constexpr int batchRows = 16;
-    static constexpr size_t batchBytes = 64 * 1024;
+    static constexpr int kGroupRows = 16;
+    struct PendingRow {
+        std::array<std::size_t, 8> offset; // into m_bytes; texts in LogRow's order
+        qint64 bytes;
+    };
 
-    void flush();
+    LogRow pendingRow(std::size_t i) const;
+    void writePending(); // writes the pending rows not yet in the open transaction
     void step(sqlite3_stmt *statement);
-    // Closes the connection, empties the file at m_path (a failed write
-    // without a journal leaves it unsound) and throws StepError.
-    [[noreturn]] void fail(const QString &context);
+    int injected(Write write) const;
+    // Rolls the file back to the last commit and throws StepError.
+    [[noreturn]] void fail(const QString &context, int injectedCode = 0);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_insert = nullptr;      // one row
-    sqlite3_stmt *m_insertBatch = nullptr; // batchRows rows
-    // Rows waiting for the next batch; their views point into m_bytes, which
-    // never grows beyond its reserved capacity, so they stay valid.
-    std::array<LogRow, batchRows> m_batch;
-    int m_batched = 0;
-    std::string m_bytes;
-    qint64 m_rows = 0;
-    bool m_open = false;
+    sqlite3_stmt *m_insertGroup = nullptr; // kGroupRows rows
+    std::vector<PendingRow> m_pending;     // appended since the last commit
+    std::string m_bytes;                   // their texts
+    std::size_t m_written = 0;             // pending rows inside the open transaction
+    bool m_inTransaction = false;
+    qint64 m_committed = 0;
 };
 
 } // namespace quilvo
