@@ -4,6 +4,7 @@
 #include "analyzer/browse/LogListModel.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/frmDataGrid.h"
+#include "analyzer/shell/MdiArrange.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/shell/Twips.h"
@@ -69,6 +70,22 @@ QList<int> ShownColumns(const frmDataGrid &w)
     return shown;
 }
 
+// The panel shows at its full height and ends above the grid.
+bool PanelWhole(const frmDataGrid &w)
+{
+    const ListControlPanel &panel = *w.panel();
+    const QWidget &strip = *panel.parentWidget(); // the part of the panel that shows
+    const int stripBottom = strip.mapTo(&w, QPoint(0, strip.height())).y();
+    return panel.height() >= panel.minimumSizeHint().height() && strip.height() >= panel.height() &&
+           stripBottom <= w.grid()->geometry().top();
+}
+
+// At least one whole row fits under the header.
+bool ShowsRows(const frmDataGrid &w)
+{
+    return w.grid()->viewport()->height() >= w.grid()->verticalHeader()->defaultSectionSize();
+}
+
 QString Cell(const frmDataGrid &w, int row, int column)
 {
     return w.model()->data(w.model()->index(row, column)).toString();
@@ -91,6 +108,11 @@ private slots:
     void columnWidthsInTwips();
     void unstoredWidthsFitTheirText();
     void narrowWindowKeepsPanelTexts();
+    void panelStaysWholeAboveGrid_data();
+    void panelStaysWholeAboveGrid();
+    void restoredWindowOpensAtDesignSize();
+    void fiveTiledWindowsEachShowRows_data();
+    void fiveTiledWindowsEachShowRows();
     void lastWindowSetsStatus();
     void keysAndButtons();
     void pagingKeysReachGridFromEveryControl_data();
@@ -363,6 +385,73 @@ void tst_frmDataGrid::narrowWindowKeepsPanelTexts()
     // The grid keeps the window's width; the panel scrolls instead.
     QVERIFY(panel.width() > w->width());
     QVERIFY(w->grid()->width() <= w->width());
+}
+
+void tst_frmDataGrid::panelStaysWholeAboveGrid_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("maximised") << QStringList{"maximise"};
+    QTest::newRow("restored after maximised") << QStringList{"maximise", "restore"};
+    QTest::newRow("maximised again") << QStringList{"maximise", "restore", "maximise"};
+    QTest::newRow("narrow, then maximised") << QStringList{"narrow", "maximise"};
+    QTest::newRow("narrow, maximised, restored") << QStringList{"narrow", "maximise", "restore"};
+}
+
+void tst_frmDataGrid::panelStaysWholeAboveGrid()
+{
+    QFETCH(QStringList, steps);
+    frmDataGrid *w = Open(ViewKind::AllAddresses);
+    QMdiSubWindow *host = Host(*w);
+    for (const QString &step : steps) {
+        if (step == QLatin1String("maximise"))
+            host->showMaximized();
+        else if (step == QLatin1String("restore"))
+            host->showNormal();
+        else
+            host->resize(360, 300);
+        QTRY_VERIFY2(PanelWhole(*w), qPrintable(step));
+        QVERIFY(ShowsRows(*w));
+    }
+}
+
+void tst_frmDataGrid::restoredWindowOpensAtDesignSize()
+{
+    frmDataGrid *w = Open(ViewKind::AllAddresses);
+    const QSize design(TwipsToPixels(10020, w->logicalDpiX()), TwipsToPixels(6135, w->logicalDpiY()));
+    QCOMPARE(w->size(), design);
+    Host(*w)->showMaximized();
+    Host(*w)->showNormal();
+    QTRY_COMPARE(w->size(), design);
+}
+
+void tst_frmDataGrid::fiveTiledWindowsEachShowRows_data()
+{
+    QTest::addColumn<bool>("stacked");
+    QTest::newRow("上下に並べて表示") << true;
+    QTest::newRow("左右に並べて表示") << false;
+}
+
+void tst_frmDataGrid::fiveTiledWindowsEachShowRows()
+{
+    QFETCH(bool, stacked);
+    const QList<frmDataGrid *> windows{
+        Open(ViewKind::AllAddresses), Open(ViewKind::PrivateAddresses), Open(ViewKind::GlobalAddresses),
+        Open(ViewKind::SpecifiedAddress, AccessFilter::All, QStringLiteral("203.*")), Open(ViewKind::AccessErrors)};
+    Host(*windows.first())->showMaximized();
+    if (stacked)
+        TileStacked(area);
+    else
+        TileSideBySide(area);
+    const QRect space = area.viewport()->rect();
+    for (int i = 0; i < windows.size(); ++i) {
+        frmDataGrid &w = *windows[i];
+        const QRect placed = Host(w)->geometry();
+        QVERIFY2(space.contains(placed), qPrintable(w.windowTitle()));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!placed.intersects(Host(*windows[j])->geometry()));
+        QTRY_VERIFY2(ShowsRows(w), qPrintable(w.windowTitle()));
+        QVERIFY2(PanelWhole(w), qPrintable(w.windowTitle()));
+    }
 }
 
 void tst_frmDataGrid::lastWindowSetsStatus()

@@ -7,6 +7,10 @@
 
 namespace quilvo {
 
+namespace {
+constexpr int kLeastRows = 3;
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,6 +56,16 @@ int DataGrid::fittingColumnWidth(int column, const QString &sample) const
     const int headerWidth = header->fontMetrics().horizontalAdvance(title) + headerMargin;
     const int cellWidth = fontMetrics().horizontalAdvance(sample) + cellMargin;
     return std::max(headerWidth, cellWidth) + slack + (showGrid() ? 1 : 0);
+}
+
+QSize DataGrid::minimumSizeHint() const
+{
+    const QHeaderView *header = horizontalHeader();
+    const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
+    const int barHeight =
+        horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : horizontalScrollBar()->sizeHint().height();
+    const int rowsHeight = kLeastRows * verticalHeader()->defaultSectionSize();
+    return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + headerHeight + rowsHeight + barHeight};
 }
 
 void DataGrid::pageKey(int key)

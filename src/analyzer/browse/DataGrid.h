@@ -19,6 +19,9 @@ public:
     int visibleRows() const;
     // Pixels that show column's header text and sample in full.
     int fittingColumnWidth(int column, const QString &sample) const;
+    // Room for the header and a few rows, so that a window at its least size
+    // (or tiled with many others) still lists records.
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quilvo {
@@ -65,6 +67,49 @@ ListControlPanel::ListControlPanel(QWidget *parent) : QWidget(parent)
     grid->addWidget(Label1[2], 1, 4);
     grid->addWidget(cmbTarget[1], 1, 5, 1, 2);
     grid->setColumnStretch(5, 1);
+}
+
+ListPanelStrip::ListPanelStrip(ListControlPanel *panel, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // The strip decides the bar itself, from its width, so that its height
+    // and the bar always agree.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(panel);
+}
+
+bool ListPanelStrip::needsBar(int width) const
+{
+    return width < widget()->minimumSizeHint().width();
+}
+
+int ListPanelStrip::heightForWidth(int width) const
+{
+    return widget()->sizeHint().height() + (needsBar(width) ? horizontalScrollBar()->sizeHint().height() : 0);
+}
+
+QSize ListPanelStrip::sizeHint() const
+{
+    return {widget()->sizeHint().width(), heightForWidth(width())};
+}
+
+QSize ListPanelStrip::minimumSizeHint() const
+{
+    // The height at any width, so that a window's least size holds at every width.
+    return {horizontalScrollBar()->minimumSizeHint().width(), heightForWidth(0)};
+}
+
+void ListPanelStrip::resizeEvent(QResizeEvent *event)
+{
+    const bool bar = needsBar(event->size().width());
+    if (bar != (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)) {
+        setHorizontalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        updateGeometry();
+    }
+    QScrollArea::resizeEvent(event);
 }
 
 } // namespace quilvo

@@ -21,8 +21,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -33,25 +31,6 @@ namespace {
 // Design size of the window, twips.
 constexpr double kDesignWidth = 10020;
 constexpr double kDesignHeight = 6135;
-
-// The panel in a strip that scrolls sideways when the window is narrower
-// than the panel's least width, so that no button text is ever cut.
-QScrollArea *PanelStrip(QWidget *panel, QWidget *parent)
-{
-    auto *strip = new QScrollArea(parent);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    strip->setWidget(panel);
-    QScrollBar *bar = strip->horizontalScrollBar();
-    const auto fitHeight = [strip, panel, bar] {
-        strip->setFixedHeight(panel->sizeHint().height() + (bar->maximum() > 0 ? bar->sizeHint().height() : 0));
-    };
-    QObject::connect(bar, &QScrollBar::rangeChanged, strip, fitHeight);
-    fitHeight();
-    return strip;
-}
 
 QString ColumnWidthKey(int column)
 {
@@ -68,9 +47,8 @@ frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(PanelStrip(m_panel, this));
+    layout->addWidget(new ListPanelStrip(m_panel, this));
     layout->addWidget(m_grid, 1);
-    resize(TwipsToPixels(kDesignWidth, logicalDpiX()), TwipsToPixels(kDesignHeight, logicalDpiY()));
 
     for (int i = 0; i < int(m_panel->cmdQ.size()); ++i)
         connect(m_panel->cmdQ[size_t(i)], &QPushButton::clicked, this, [this, i] { onTally(i); });
@@ -119,6 +97,11 @@ void frmDataGrid::onTargetChoice()
     else
         m_panel->cmbTarget[1]->setEditText(QString());
     m_panel->cmdSh->setDefault(true);
+}
+
+QSize frmDataGrid::sizeHint() const
+{
+    return {TwipsToPixels(kDesignWidth, logicalDpiX()), TwipsToPixels(kDesignHeight, logicalDpiY())};
 }
 
 void frmDataGrid::OpenView(ViewKind kind)

@@ -29,6 +29,9 @@ public:
     explicit frmDataGrid(BrowseContext &context, QWidget *parent = nullptr);
     ~frmDataGrid() override;
 
+    // The window's design size: what a new window (and a restored one) opens at.
+    QSize sizeHint() const override;
+
     // Caption and frame text of kind, its query bound to DbName, counted into
     // the kind's RecordCount, then GridResize. Throws StepError on a database
     // error (the window then shows nothing).

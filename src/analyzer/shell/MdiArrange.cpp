@@ -1,6 +1,7 @@
 #include "analyzer/shell/MdiArrange.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace quilvo {
 namespace {
@@ -17,27 +18,52 @@ QList<QMdiSubWindow *> TileableWindows(QMdiArea &area)
     return windows;
 }
 
+// Start and length of part index when length is cut into parts integer shares
+// that add up to the whole.
+std::pair<int, int> Share(int length, int index, int parts)
+{
+    const int start = length * index / parts;
+    return {start, length * (index + 1) / parts - start};
+}
+
+// The largest least extent (height for rows, width for columns) of the windows.
+int LeastExtent(const QList<QMdiSubWindow *> &windows, Strip strip)
+{
+    int least = 1;
+    for (const QMdiSubWindow *window : windows) {
+        const QSize size = window->minimumSizeHint().expandedTo(window->minimumSize());
+        least = std::max(least, strip == Strip::Rows ? size.height() : size.width());
+    }
+    return least;
+}
+
 void Tile(QMdiArea &area, Strip strip)
 {
     const QList<QMdiSubWindow *> windows = TileableWindows(area);
     if (windows.isEmpty())
         return;
-    const QRect space = area.viewport()->rect();
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *window = windows.at(i);
+    for (QMdiSubWindow *window : windows) {
         if (window->isMaximized())
             window->showNormal();
-        // Integer shares that add up to the whole area.
-        if (strip == Strip::Rows) {
-            const int top = space.height() * i / count;
-            const int bottom = space.height() * (i + 1) / count;
-            window->setGeometry(0, top, space.width(), bottom - top);
-        } else {
-            const int left = space.width() * i / count;
-            const int right = space.width() * (i + 1) / count;
-            window->setGeometry(left, 0, right - left, space.height());
-        }
+    }
+    const QRect space = area.viewport()->rect();
+    const bool rows = strip == Strip::Rows;
+    const int along = rows ? space.height() : space.width();
+    const int across = rows ? space.width() : space.height();
+    const int count = int(windows.size());
+    // Windows squeezed below their least size would show no rows: when they do
+    // not all fit in one strip, they wrap into further strips side by side.
+    const int perStrip = std::clamp(along / LeastExtent(windows, strip), 1, count);
+    const int strips = (count + perStrip - 1) / perStrip;
+    for (int i = 0; i < count; ++i) {
+        const int stripIndex = i / perStrip;
+        const int inThisStrip = std::min(perStrip, count - stripIndex * perStrip);
+        const auto [alongStart, alongLength] = Share(along, i % perStrip, inThisStrip);
+        const auto [acrossStart, acrossLength] = Share(across, stripIndex, strips);
+        if (rows)
+            windows.at(i)->setGeometry(acrossStart, alongStart, acrossLength, alongLength);
+        else
+            windows.at(i)->setGeometry(alongStart, acrossStart, alongLength, acrossLength);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The Window menu's arrangements of the child windows that QMdiArea lacks.
-// Tiling leaves minimised children where they are and restores maximised ones.
+// Tiling leaves minimised children where they are and restores maximised ones;
+// when the children would be squeezed below their least size, the stack (or
+// row) wraps into further ones.
 
 class QMdiArea;
 
