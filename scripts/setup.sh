@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
   xvfb xauth fonts-ipafont-gothic
+  qt6-translations-l10n libqt6svg6
 )
 missing=()
 for p in "${packages[@]}"; do

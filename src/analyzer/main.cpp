@@ -1,10 +1,9 @@
 // quilvo-n: the log analyzer's window program.
 #include "analyzer/shell/DisplayCheck.h"
 #include "analyzer/shell/StartUp.h"
+#include "common/gui/ApplicationLook.h"
 #include "common/gui/GuiPrompt.h"
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -16,10 +15,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    // Qt's own dialogs (file dialog buttons and labels) in Japanese when the translation is installed.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    quilvo::SetUpApplicationLook(app, QStringLiteral(":/icons/analyzer.svg"));
     quilvo::GuiPrompt prompt;
     quilvo::installPrompt(&prompt);
     const int status = quilvo::RunAnalyzer(app);

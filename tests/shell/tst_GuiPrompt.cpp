@@ -1,9 +1,12 @@
 // The message box behind ShowMsg: its icon, its buttons in order and the result of each.
 #include "common/General.h"
+#include "common/gui/ApplicationLook.h"
 #include "common/gui/GuiPrompt.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -12,12 +15,19 @@ using namespace quilvo;
 class TestGuiPrompt : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installPrompt(&m_prompt); }
+    void initTestCase()
+    {
+        installPrompt(&m_prompt);
+        // The program's own font, as its start-up sets it.
+        ApplyUiFont();
+    }
     void cleanupTestCase() { installPrompt(nullptr); }
     void showMsg_data();
     void showMsg();
     void escapeNeedsACancelButton_data();
     void escapeNeedsACancelButton();
+    void noCharacterWrapsAlone_data();
+    void noCharacterWrapsAlone();
 
 private:
     GuiPrompt m_prompt;
@@ -114,6 +124,73 @@ void TestGuiPrompt::escapeNeedsACancelButton()
     AnswerNextBox(this, seen, 0, true);
     QCOMPARE(ShowMsg(QStringLiteral("題"), QStringLiteral("本文"), code), result);
     QCOMPARE(!seen.stillOpenAfterEscape, closes);
+}
+
+void TestGuiPrompt::noCharacterWrapsAlone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("oneLinePerParagraph");
+    const QString sentence = QStringLiteral("上記ﾌｧｲﾙはIISのﾛｸﾞﾌｧｲﾙではありません。");
+    QTest::newRow("short") << QStringLiteral("Log読込を中止しますか？") << true;
+    // Just wider than a message box keeps by itself: Qt would wrap the last character or two.
+    QTest::newRow("just over the box's own width")
+        << QStringLiteral("現在作業中のデータを閉じます。この操作はよろしければ続行してください。") << true;
+    QTest::newRow("two lines' worth") << QStringLiteral("現在作業中のﾃﾞｰﾀを閉じます。") + sentence + sentence << false;
+    QTest::newRow("path, then a long question")
+        << QStringLiteral("/var/log/httpd/access_log.2024-01-01\r\n") + sentence +
+               QStringLiteral("処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。") + sentence + sentence
+        << false;
+    QTest::newRow("technical detail in Latin words")
+        << QStringLiteral("ディスクに十分な空き領域がありません。\n(cannot store row 40898 of /tmp/quilvo/work.mdb: "
+                          "database or disk is full; the table WWW keeps the rows committed so far)")
+        << false;
+}
+
+void TestGuiPrompt::noCharacterWrapsAlone()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, oneLinePerParagraph);
+    QStringList problems;
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        const auto *label = box ? box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        if (!label) {
+            problems.append(QStringLiteral("no message box label"));
+            if (box)
+                box->done(0);
+            return;
+        }
+        shown = label->text();
+        const int width = label->contentsRect().width();
+        for (const QString &paragraph : shown.split(QLatin1Char('\n'))) {
+            // Lay the line out as the label does: it must stay one line, whole.
+            QTextLayout layout(paragraph, label->font(), const_cast<QLabel *>(label));
+            QTextOption option;
+            option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int lines = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                ++lines;
+            }
+            layout.endLayout();
+            if (lines != 1 || layout.boundingRect().width() > width)
+                problems.append(QStringLiteral("wrapped or cut by the label: %1").arg(paragraph));
+            if (paragraph.size() < 2)
+                problems.append(QStringLiteral("a line of one character: %1").arg(paragraph));
+        }
+        box->buttons().first()->click();
+    });
+    ShowMsg(QStringLiteral("題"), text, 0);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QString unbroken = text;
+    unbroken.remove(QLatin1Char('\r'));
+    if (oneLinePerParagraph)
+        QCOMPARE(shown, unbroken);
+    else
+        QVERIFY2(shown.count(QLatin1Char('\n')) > unbroken.count(QLatin1Char('\n')), qPrintable(shown));
 }
 
 QTEST_MAIN(TestGuiPrompt)

@@ -83,3 +83,8 @@ QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 } // namespace quilvo
+    // The byte count reads right-aligned, as the tallies' counts do.
+    if (role == Qt::TextAlignmentRole)
+        return m_pager && m_pager->columnNames().value(index.column()) == QStringLiteral("送信ﾊﾞｲﾄ")
+                   ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();

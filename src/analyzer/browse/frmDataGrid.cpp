@@ -2,7 +2,7 @@
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/ListControlPanel.h"
 #include "analyzer/browse/LogListModel.h"
-#include "analyzer/browse/TargetFilter.h"
+#include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/shell/Twips.h"
@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +42,11 @@ QString ColumnWidthKey(int column)
 
 frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_panel(new ListControlPanel(this)), m_grid(new DataGrid(this)),
-      m_model(new LogListModel(this))
+      m_model(new LogListModel(this)),
+      m_target(new TargetUrlControls({m_panel->cmbTarget[0], m_panel->cmbTarget[1], m_panel->Label1[2], m_panel->cmdSh},
+                                     TargetUrlWindow::LogList, BoxFocus::Always, context.store, this))
 {
+    setWindowIcon(QIcon(QStringLiteral(":/icons/list.svg")));
     m_grid->setModel(m_model);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -56,12 +60,11 @@ frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
     connect(m_panel->cmdCancel, &QPushButton::clicked, this, &frmDataGrid::closeWindow);
     connect(m_panel->cmdSh, &QPushButton::clicked, this, &frmDataGrid::Refresh);
     connect(m_panel->Check1, &QCheckBox::toggled, this, &frmDataGrid::GridResize);
-    connect(m_panel->cmbTarget[0], &QComboBox::activated, this, &frmDataGrid::onTargetChoice);
     connect(m_panel->cmbTarget[1]->lineEdit(), &QLineEdit::returnPressed, this, &frmDataGrid::Refresh);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmDataGrid::onHeadClick);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &frmDataGrid::onColResize);
 
-    fillTargetControls();
+    m_target->load(TargetUrlChoice::AllUrls);
     hookHost();
     // Every control previews the keys, so paging acts on the grid wherever the focus is.
     for (QWidget *child : findChildren<QWidget *>())
@@ -73,30 +76,6 @@ frmDataGrid::~frmDataGrid()
     // Every query on the connection ends before the connection.
     m_model->clear();
     m_db.reset();
-}
-
-void frmDataGrid::fillTargetControls()
-{
-    m_history = TargetUrlHistory::Load(m_context.store, TargetUrlWindow::LogList);
-    m_panel->cmbTarget[1]->clear();
-    m_panel->cmbTarget[1]->addItems(m_history.entries());
-    m_panel->cmbTarget[0]->clear();
-    m_panel->cmbTarget[0]->addItems(TargetChoiceTexts());
-    m_panel->cmbTarget[0]->setCurrentIndex(int(TargetUrlChoice::AllUrls));
-    onTargetChoice();
-    m_panel->cmbTarget[1]->setToolTip(TargetUrlTooltip());
-}
-
-void frmDataGrid::onTargetChoice()
-{
-    const bool specified = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex()) == TargetUrlChoice::SpecifiedUrl;
-    m_panel->Label1[2]->setEnabled(specified);
-    m_panel->cmbTarget[1]->setEnabled(specified);
-    if (specified)
-        m_panel->cmbTarget[1]->setFocus();
-    else
-        m_panel->cmbTarget[1]->setEditText(QString());
-    m_panel->cmdSh->setDefault(true);
 }
 
 QSize frmDataGrid::sizeHint() const
@@ -181,16 +160,10 @@ void frmDataGrid::Refresh()
     m_context.view.CurrentViewKind = kind;
     if (kind == ViewKind::None)
         return;
-    const TargetUrlChoice choice = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex());
-    const QString typed = m_panel->cmbTarget[1]->currentText();
     const AnalyzerSettings &settings = m_context.settings;
-    const SqlCondition target = TargetFilter(choice, typed, {settings.defHtml0, settings.defHtml1, settings.hpc});
-    if (choice == TargetUrlChoice::SpecifiedUrl) {
-        m_history.Remember(typed.trimmed());
-        m_panel->cmbTarget[1]->clear();
-        m_panel->cmbTarget[1]->addItems(m_history.entries());
-        m_panel->cmbTarget[1]->setEditText(typed);
-    }
+    const SqlCondition target =
+        TargetFilter(m_target->choice(), m_target->typedText(), {settings.defHtml0, settings.defHtml1, settings.hpc});
+    m_target->rememberTypedText();
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
     const auto count = [&] { row.RecordCount = CountRecords(database(), ViewCountQuery(row, target)); };
     const auto rebind = [&] { bind(ListQuery::FromSelect(ViewSelectQuery(row, target)), row.RecordCount); };
@@ -207,9 +180,8 @@ void frmDataGrid::onTally(int index)
 {
     ViewState &view = m_context.view;
     view.CurrentViewKind = GetQdat();
-    view.TargetChoice = TargetChoiceAt(m_panel->cmbTarget[0]->currentIndex());
-    view.TargetText =
-        view.TargetChoice == TargetUrlChoice::SpecifiedUrl ? m_panel->cmbTarget[1]->currentText() : QString();
+    view.TargetChoice = m_target->choice();
+    view.TargetText = view.TargetChoice == TargetUrlChoice::SpecifiedUrl ? m_target->typedText() : QString();
     emit tallyRequested(index);
 }
 
@@ -390,7 +362,7 @@ void frmDataGrid::unload()
     SaveColw();
     m_model->clear();
     m_db.reset();
-    m_history.Store(m_context.store, TargetUrlWindow::LogList);
+    m_target->store();
 }
 
 bool frmDataGrid::otherListWindowOpen() const

@@ -7,7 +7,6 @@
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ListWindowText.h"
-#include "analyzer/browse/TargetUrlHistory.h"
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -22,6 +21,7 @@ class DataGrid;
 class ListControlPanel;
 class LogDatabase;
 class LogListModel;
+class TargetUrlControls;
 
 class frmDataGrid : public QWidget {
     Q_OBJECT
@@ -68,8 +68,6 @@ protected:
 private:
     // The window's key preview: true when the grid took the key from target.
     bool previewKey(const QWidget &target, const QKeyEvent &key);
-    void fillTargetControls();
-    void onTargetChoice();
     void onTally(int index);
     void onHeadClick(int column);
     void onColResize(int column, int oldSize, int newSize);
@@ -104,7 +102,7 @@ private:
     QString m_description;
     ListQuery m_query;
     qint64 m_listRows = 0; // the count the bound query was opened with
-    TargetUrlHistory m_history;
+    TargetUrlControls *m_target;
 
     QList<int> m_columnWidths; // twips per column; 0: the grid's own width
     QList<int> m_sortToggle;   // per column: 0 next click ascending, 1 descending

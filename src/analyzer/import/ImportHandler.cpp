@@ -1,4 +1,5 @@
 #include "analyzer/import/ImportHandler.h"
+#include "common/ErrorReport.h"
 #include "common/Prompt.h"
 
 namespace quilvo {
@@ -28,9 +29,10 @@ FileCheckResult ImportHandler::notNcsa(const QString &path, LogFileKind kind)
 
 ErrorAction ImportHandler::failed(const ImportFailure &failure)
 {
+    const QString text = ErrorReportText(failure.description, failure.number);
     if (failure.lineNumber == 0)
-        return ReportError(failure.description);
-    return ReportError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(failure.description));
+        return ReportError(text);
+    return ReportError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(text));
 }
 
 } // namespace quilvo

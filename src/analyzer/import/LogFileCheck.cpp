@@ -79,14 +79,14 @@ LogFileKind InspectLogFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()), FileErrorNumber(file));
     std::vector<char> block(64 * 1024);
     FirstLineScan scan;
     bool empty = true;
     for (;;) {
         const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
         if (got < 0)
-            throw StepError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+            throw StepError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), FileErrorNumber(file));
         if (got == 0)
             break;
         empty = false;

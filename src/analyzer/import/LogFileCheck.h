@@ -1,5 +1,6 @@
 #pragma once
 // ChkLogFile: the first non-blank line decides whether a file is read.
+#include "common/ErrorReport.h"
 #include <QString>
 
 namespace quilvo {
@@ -9,7 +10,7 @@ class ImportHandler;
 enum class LogFileKind { Ncsa, IisStandard, Other };
 
 // The error number of a check that read past the end of an empty file.
-inline constexpr int kInputPastEndOfFile = 62;
+inline constexpr int kInputPastEndOfFile = file_error::kEmpty;
 
 // What the import does with a file. Cancel, Skip and Read are the check's
 // -1, 0 and 1; Abort ends the import after a failed check (the error report's Abort).

@@ -33,7 +33,7 @@ LogDatabase::LogDatabase(const QString &path, LogAccess access) : m_name(UniqueC
     const QFileInfo file(path);
     // QSQLITE would create a missing file when opening for writing.
     if (!file.isFile())
-        throw StepError(QStringLiteral("cannot open database %1: no such file").arg(path));
+        throw StepError(QStringLiteral("cannot open database %1: no such file").arg(path), file_error::kNotFound);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
     if (access == LogAccess::ReadOnly)

@@ -37,7 +37,8 @@ QVariant TallyGridModel::data(const QModelIndex &index, int role) const
 {
     if (!m_grid || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::DisplayRole)
+    // The tip carries the whole text of a cell the column cuts.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_grid->cellText(index.row(), index.column());
     // Every column after the key holds counts.
     if (role == Qt::TextAlignmentRole && index.column() > 0)
@@ -47,7 +48,7 @@ QVariant TallyGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TallyGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (!m_grid || role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+    if (!m_grid || (role != Qt::DisplayRole && role != Qt::ToolTipRole) || orientation != Qt::Horizontal || section < 0 ||
         section >= m_grid->columnCount())
         return {};
     return m_grid->headerText(section);

@@ -1,5 +1,6 @@
 #include "analyzer/tally/TallyWindow.h"
 #include "analyzer/browse/DataGrid.h"
+#include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/shell/Twips.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
@@ -8,15 +9,19 @@
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
 #include <QComboBox>
+#include "common/gui/CutTextTips.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace quilvo {
@@ -44,10 +49,13 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
       cmdSh(Button(QStringLiteral("再実行"), TargetRunButtonTip(), this)),
       cmdPrn(Button(QStringLiteral("出力"), QStringLiteral("画面印刷 ＆ ﾃｷｽﾄ出力"), this)),
       cmdCancel(Button(QStringLiteral("閉じる"), QStringLiteral("現在のﾌｫｰﾑを閉じる"), this)), m_context(context),
-      m_keys(keys), m_panel(new QWidget(this)), m_grid(new DataGrid(this)), m_model(new TallyGridModel(this))
+      m_keys(keys), m_panel(new QWidget(this)), m_grid(new DataGrid(this)), m_model(new TallyGridModel(this)),
+      m_target(new TargetUrlControls({cmbTarget[0], cmbTarget[1], Label1[2], cmdSh}, keys.historyWindow,
+                                     BoxFocus::AfterActivation, context.store, this))
 {
     setWindowTitle(caption);
     setSizeGripEnabled(true);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
     lbYobi->setAlignment(Qt::AlignCenter);
     lbYobi->setFrameShape(QFrame::Box);
     lbYobi->setAutoFillBackground(true);
@@ -56,8 +64,6 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
     QPalette white = lbYobi->palette();
     white.setColor(QPalette::Window, Qt::white);
     lbYobi->setPalette(white);
-    cmbTarget[1]->setEditable(true);
-    cmbTarget[1]->setInsertPolicy(QComboBox::NoInsert);
     cmbTarget[1]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbTarget[1]->setMinimumContentsLength(16);
 
@@ -71,14 +77,13 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
 
+    ShowTipsOnlyWhenCut(*m_grid);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_panel);
     layout->addWidget(m_grid, 1);
 
-    connect(cmbTarget[0], &QComboBox::activated, this, &TallyWindow::onTargetChoice);
-    connect(cmbTarget[1], &QComboBox::activated, cmdSh, [this] { cmdSh->setDefault(true); });
     connect(cmdSh, &QPushButton::clicked, this, &TallyWindow::Jiko);
     connect(cmdPrn, &QPushButton::clicked, this, &TallyWindow::outputRequested);
     connect(cmdCancel, &QPushButton::clicked, this, &TallyWindow::reject);
@@ -113,18 +118,8 @@ void TallyWindow::layOutTwoLines(QWidget *unitList, double panelTwips)
 
 void TallyWindow::Load()
 {
-    m_activated = false;
-    m_history = TargetUrlHistory::Load(m_context.store, m_keys.historyWindow);
-    cmbTarget[1]->clear();
-    cmbTarget[1]->addItems(m_history.entries());
     const ViewState &view = m_context.view;
-    if (!view.TargetText.isEmpty())
-        cmbTarget[1]->setEditText(view.TargetText);
-    cmbTarget[0]->clear();
-    cmbTarget[0]->addItems(TargetChoiceTexts());
-    cmbTarget[0]->setCurrentIndex(int(view.TargetChoice));
-    onTargetChoice();
-    cmbTarget[1]->setToolTip(TargetUrlTooltip());
+    m_target->load(view.TargetChoice, view.TargetText);
     lbYobi->setText(PeriodLine(view.ViewPeriod, view.LogDayCount));
     // Every control previews the keys the window handles (paging keys, Esc).
     for (QWidget *child : findChildren<QWidget *>())
@@ -153,7 +148,7 @@ void TallyWindow::Jiko()
         m_layingOut = true;
         m_model->setGrid(std::move(*result));
         if (m_keyColumnWidth > 0 && m_model->columnCount() > 0)
-            m_grid->setColumnWidth(0, m_keyColumnWidth);
+            m_grid->setColumnWidth(0, m_keyColumnWidth + (m_stretchColumn == 0 ? m_stretchGain : 0));
         m_layingOut = false;
     }
     GridResize();
@@ -162,13 +157,8 @@ void TallyWindow::Jiko()
 
 TallyTarget TallyWindow::currentTarget()
 {
-    const TallyTarget target{TargetChoiceAt(cmbTarget[0]->currentIndex()), cmbTarget[1]->currentText()};
-    if (target.choice == TargetUrlChoice::SpecifiedUrl) {
-        m_history.Remember(target.typedText.trimmed());
-        cmbTarget[1]->clear();
-        cmbTarget[1]->addItems(m_history.entries());
-        cmbTarget[1]->setEditText(target.typedText);
-    }
+    const TallyTarget target{m_target->choice(), m_target->typedText()};
+    m_target->rememberTypedText();
     return target;
 }
 
@@ -182,7 +172,7 @@ void TallyWindow::GridResize()
         m_layingOut = true;
         for (size_t i = 0; i < m_columnWidths.size(); ++i) {
             if (m_columnWidths[i] > 0)
-                m_grid->setColumnWidth(int(i), m_columnWidths[i]);
+                m_grid->setColumnWidth(int(i), m_columnWidths[i] + (int(i) == m_stretchColumn ? m_stretchGain : 0));
         }
         m_layingOut = false;
     }
@@ -206,18 +196,6 @@ void TallyWindow::fillColumnTables()
     }
 }
 
-void TallyWindow::onTargetChoice()
-{
-    const bool specified = TargetChoiceAt(cmbTarget[0]->currentIndex()) == TargetUrlChoice::SpecifiedUrl;
-    Label1[2]->setEnabled(specified);
-    cmbTarget[1]->setEnabled(specified);
-    if (!specified)
-        cmbTarget[1]->setEditText(QString());
-    else if (m_activated)
-        cmbTarget[1]->setFocus();
-    cmdSh->setDefault(true);
-}
-
 void TallyWindow::onHeadClick(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
@@ -236,8 +214,26 @@ void TallyWindow::onColResize(int column, int /*oldSize*/, int newSize)
 {
     if (m_layingOut || !m_widthsLoaded || column < 0 || size_t(column) >= m_columnWidths.size())
         return;
-    if (!m_grid->isColumnHidden(column))
-        m_columnWidths[size_t(column)] = newSize;
+    if (m_grid->isColumnHidden(column))
+        return;
+    m_columnWidths[size_t(column)] = newSize;
+    // A width the user sets is the stretch column's new base.
+    if (column == m_stretchColumn)
+        m_stretchGain = 0;
+}
+
+void TallyWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_stretchColumn < 0 || m_stretchColumn >= m_model->columnCount() || !event->oldSize().isValid())
+        return;
+    const int before = m_grid->columnWidth(m_stretchColumn);
+    const int after =
+        std::max(m_grid->horizontalHeader()->minimumSectionSize(), before + event->size().width() - event->oldSize().width());
+    m_stretchGain += after - before;
+    m_layingOut = true;
+    m_grid->setColumnWidth(m_stretchColumn, after);
+    m_layingOut = false;
 }
 
 bool TallyWindow::handleKey(int key)
@@ -271,10 +267,8 @@ void TallyWindow::keyPressEvent(QKeyEvent *event)
 bool TallyWindow::event(QEvent *event)
 {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && !m_unloaded) {
+    if (event->type() == QEvent::WindowActivate && !m_unloaded)
         GridResize();
-        m_activated = true;
-    }
     return handled;
 }
 
@@ -303,23 +297,27 @@ void TallyWindow::unload()
         return;
     if (m_keys.widths == ColumnWidthSource::Stored)
         storeColumnWidths();
-    m_history.Store(m_context.store, m_keys.historyWindow);
+    m_target->store();
     storeWindowSize();
 }
 
 void TallyWindow::storeColumnWidths()
 {
     for (int i = 0; i < m_model->columnCount(); ++i) {
-        const int pixels = m_grid->isColumnHidden(i)
-                               ? (size_t(i) < m_columnWidths.size() ? m_columnWidths[size_t(i)] : 0)
-                               : m_grid->columnWidth(i);
         m_context.store.Write(QString::fromLatin1(settings::kColWidth2), kColwPrefix + QString::number(i),
-                              QString::number(toTwips(pixels)));
+                              QString::number(toTwips(storedWidthOf(i))));
     }
 }
 
 void TallyWindow::storeWindowSize()
 {
+int TallyWindow::storedWidthOf(int column) const
+{
+    if (m_grid->isColumnHidden(column))
+        return size_t(column) < m_columnWidths.size() ? m_columnWidths[size_t(column)] : 0;
+    return m_grid->columnWidth(column) - (column == m_stretchColumn ? m_stretchGain : 0);
+}
+
     SettingsStore &store = m_context.store;
     const QString section = QString::fromLatin1(settings::kSettings);
     const int state = isMinimized() ? 1 : isMaximized() ? kMaximisedState : 0;

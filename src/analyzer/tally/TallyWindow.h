@@ -20,6 +20,7 @@ class QPushButton;
 namespace quilvo {
 
 class DataGrid;
+class TargetUrlControls;
 class TallySource;
 class TallyGridModel;
 
@@ -89,14 +90,17 @@ protected:
     void layOutTwoLines(QWidget *unitList, double panelTwips);
     // The key column's width in pixels before any stored or user width.
     void setKeyColumnWidth(int pixels) { m_keyColumnWidth = pixels; }
+    // The column that takes the width the window gains or loses when resized
+    // (the URL of the URL tally). Its stored width stays the one without the gain.
+    void setStretchColumn(int column) { m_stretchColumn = column; }
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
 
 private:
-    void onTargetChoice();
     void onHeadClick(int column);
     void onColResize(int column, int oldSize, int newSize);
     bool handleKey(int key);
@@ -107,20 +111,22 @@ private:
     void storeColumnWidths();
     void storeWindowSize();
     int toTwips(int pixels) const;
+    int storedWidthOf(int column) const;
 
     BrowseContext &m_context;
     TallyWindowKeys m_keys;
     QWidget *m_panel;
     DataGrid *m_grid;
     TallyGridModel *m_model;
-    TargetUrlHistory m_history;
+    TargetUrlControls *m_target;
 
     std::vector<int> m_columnWidths;       // pixels per column; 0: the grid's own width
     std::vector<SortDirection> m_nextSort; // per column: the direction of its next header click
     int m_keyColumnWidth = 0;              // pixels; 0: the default section size
+    int m_stretchColumn = -1;              // none
+    int m_stretchGain = 0;                 // pixels the stretch column has gained from window resizes
     bool m_widthsLoaded = false;
     bool m_layingOut = false; // the window's own width changes are no user's
-    bool m_activated = false;
     bool m_unloaded = false;
     bool m_outputCancel = false;
 };

@@ -32,6 +32,7 @@ frmSyukei::frmSyukei(BrowseContext &context, QWidget *parent)
 {
     layOutPanel();
     setKeyColumnWidth(kUrlColumnPixels);
+    setStretchColumn(0);
     Load();
 }
 

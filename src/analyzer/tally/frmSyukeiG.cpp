@@ -1,5 +1,6 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "analyzer/browse/BrowseContext.h"
+#include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/shell/Twips.h"
 #include "analyzer/tally/ChartBox.h"
 #include "analyzer/tally/TallySource.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,13 +119,15 @@ frmSyukeiG::frmSyukeiG(BrowseContext &context, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("曜日＆時間帯別ｱｸｾｽ集計表"));
     buildControls();
-    fillTargetControls();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
+    m_target = new TargetUrlControls({cmbTarget[0], cmbTarget[1], Label1[1], cmdSh}, TargetUrlWindow::WeekdayHourTally,
+                                     BoxFocus::AfterActivation, m_context.store, this);
+    m_target->load(m_context.view.TargetChoice, m_context.view.TargetText);
     Frame1->setTitle(ChartFrameCaption(m_context.view.CurrentViewKind, m_context.settings.siteiIp));
 
     connect(cmdSh, &QPushButton::clicked, this, &frmSyukeiG::Jiko);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSyukeiG::reject);
     connect(cmdPrn, &QPushButton::clicked, this, &frmSyukeiG::outputRequested);
-    connect(cmbTarget[0], &QComboBox::activated, this, &frmSyukeiG::onTargetChoice);
     for (QRadioButton *option : Option1)
         connect(option, &QRadioButton::clicked, this, [this] { cmdSh->setDefault(true); });
 
@@ -168,8 +172,6 @@ void frmSyukeiG::buildControls()
     Label1[1] = MakeLabel(QStringLiteral("指定URL："), Frame1);
     Place(Label1[1], 120, 690, 900, kLabelHeight);
     cmbTarget[1] = new QComboBox(Frame1);
-    cmbTarget[1]->setEditable(true);
-    cmbTarget[1]->setInsertPolicy(QComboBox::NoInsert);
     Place(cmbTarget[1], 120, 960, 2940, kComboHeight);
     Option1[0] = new QRadioButton(QStringLiteral("集計値を表示"), Frame1);
     Place(Option1[0], 120, 1410, 1500, kLabelHeight);
@@ -210,35 +212,9 @@ void frmSyukeiG::buildControls()
         lbCnt2[h]->setObjectName(QStringLiteral("lbCnt2_%1").arg(h));
 }
 
-void frmSyukeiG::fillTargetControls()
-{
-    const ViewState &view = m_context.view;
-    m_history = TargetUrlHistory::Load(m_context.store, TargetUrlWindow::WeekdayHourTally);
-    cmbTarget[1]->addItems(m_history.entries());
-    cmbTarget[1]->setEditText(view.TargetText);
-    cmbTarget[0]->addItems(TargetChoiceTexts());
-    cmbTarget[0]->setCurrentIndex(int(view.TargetChoice));
-    cmbTarget[1]->setToolTip(TargetUrlTooltip());
-    const bool specified = view.TargetChoice == TargetUrlChoice::SpecifiedUrl;
-    Label1[1]->setEnabled(specified);
-    cmbTarget[1]->setEnabled(specified);
-}
-
-void frmSyukeiG::onTargetChoice()
-{
-    const bool specified = TargetChoiceAt(cmbTarget[0]->currentIndex()) == TargetUrlChoice::SpecifiedUrl;
-    Label1[1]->setEnabled(specified);
-    cmbTarget[1]->setEnabled(specified);
-    if (specified)
-        cmbTarget[1]->setFocus();
-    else
-        cmbTarget[1]->setEditText(QString());
-    cmdSh->setDefault(true);
-}
-
 TallyTarget frmSyukeiG::currentTarget()
 {
-    return {TargetChoiceAt(cmbTarget[0]->currentIndex()), cmbTarget[1]->currentText()};
+    return {m_target->choice(), m_target->typedText()};
 }
 
 void frmSyukeiG::Jiko()
@@ -259,12 +235,7 @@ void frmSyukeiG::Jiko()
     const AnalyzerSettings &settings = m_context.settings;
     const SqlCondition filter =
         TallyCondition(m_context.view, target, {settings.defHtml0, settings.defHtml1, settings.hpc});
-    if (target.choice == TargetUrlChoice::SpecifiedUrl) {
-        m_history.Remember(target.typedText.trimmed());
-        cmbTarget[1]->clear();
-        cmbTarget[1]->addItems(m_history.entries());
-        cmbTarget[1]->setEditText(target.typedText);
-    }
+    m_target->rememberTypedText();
     WeekdayHourCounts counts;
     const StepOutcome outcome = RunStep([&] {
         if (!m_source)
@@ -294,7 +265,7 @@ void frmSyukeiG::showValues(const WeekdayHourValues &values)
 void frmSyukeiG::done(int result)
 {
     m_source.reset();
-    m_history.Store(m_context.store, TargetUrlWindow::WeekdayHourTally);
+    m_target->store();
     QDialog::done(result);
 }
 

@@ -3,7 +3,6 @@
 // charts over the records of the current view narrowed by its target-URL
 // condition, as totals or per-day averages. Opened modally from a list
 // window; GUI thread only.
-#include "analyzer/browse/TargetUrlHistory.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include <QDialog>
 #include <array>
@@ -18,6 +17,7 @@ class QRadioButton;
 namespace quilvo {
 
 class ChartBox;
+class TargetUrlControls;
 class TallySource;
 struct BrowseContext;
 
@@ -43,14 +43,11 @@ signals:
 
 private:
     void buildControls();
-    void fillTargetControls();
-    void onTargetChoice();
     void openDatabase();
     TallyTarget currentTarget();
     void showValues(const WeekdayHourValues &values);
 
     BrowseContext &m_context;
-    TargetUrlHistory m_history;
     std::unique_ptr<TallySource> m_source;
     WeekdayHourValues m_values;
 
@@ -65,6 +62,7 @@ private:
     std::array<QRadioButton *, 2> Option1{};
     ChartBox *weekdayChart; // Picture1(1)
     ChartBox *hourChart;    // Picture1(0)
+    TargetUrlControls *m_target = nullptr;
     std::array<QLabel *, 7> lbCnt{};
     std::array<QLabel *, 24> lbCnt2{};
 };

@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace quilvo {
 namespace {
@@ -67,11 +70,57 @@ void PrepareFileDialog(QFileDialog &dialog, const OpenFileRequest &request)
         dialog.selectFile(request.initialName);
 }
 
+// Forty full-width characters: wider than a message box keeps by itself,
+// narrow enough for a small screen.
+int WidestMessageLine(const QFontMetrics &metrics)
+{
+    return metrics.horizontalAdvance(QString(40, QChar(0x3042)));
+}
+
 } // namespace
+
+QString WrapEvenly(const QString &text, const QFont &font, int widest)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (QString paragraph : text.split(QLatin1Char('\n'))) {
+        if (paragraph.endsWith(QLatin1Char('\r')))
+            paragraph.chop(1);
+        const int width = metrics.horizontalAdvance(paragraph);
+        if (width <= widest) {
+            lines.append(paragraph);
+            continue;
+        }
+        const int count = (width + widest - 1) / widest;
+        // One full-width character of room, as breaks fall between characters.
+        const int lineWidth = (width + count - 1) / count + metrics.horizontalAdvance(QChar(0x3042));
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons)
 {
     QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        // Our own even breaks, and a label wide enough that Qt adds none of its own.
+        const QFontMetrics metrics = label->fontMetrics();
+        const QString wrapped = WrapEvenly(text, label->font(), WidestMessageLine(metrics));
+        int longest = 0;
+        for (const QString &line : wrapped.split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        box.setText(wrapped);
+        label->setMinimumWidth(longest + metrics.averageCharWidth());
+    }
     const QList<ButtonSpec> specs = ButtonsOf(buttons);
     QList<QAbstractButton *> added;
     for (const ButtonSpec &button : specs) {

@@ -4,7 +4,14 @@
 // GUI thread only.
 #include "common/Prompt.h"
 
+class QFont;
+
 namespace quilvo {
+
+// text with each line wider than widest broken into as few lines as fit,
+// of even width, so that no line is left with a single character. Lines end
+// at LF (a CR before it is dropped).
+QString WrapEvenly(const QString &text, const QFont &font, int widest);
 
 class GuiPrompt final : public Prompt {
 public:

@@ -1,0 +1,141 @@
+// The error report's words: each error a user meets in Japanese with the
+// technical detail after it, the file error numbers the open and read sites
+// give, and the report RunStep shows.
+#include "analyzer/import/LogFileCheck.h"
+#include "analyzer/logdb/LogDatabase.h"
+#include "common/ErrorReport.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace quilvo;
+
+class TestErrorReport : public QObject {
+    Q_OBJECT
+private slots:
+    void reportText_data();
+    void reportText();
+    void fileErrorNumber_data();
+    void fileErrorNumber();
+    void openSitesGiveTheNumber_data();
+    void openSitesGiveTheNumber();
+    void runStepReportsInJapanese();
+
+private:
+    quilvo::test::TestEnvironment m_env;
+};
+
+void TestErrorReport::reportText_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    const QString detail = QStringLiteral("cannot open /logs/a.log: No such file or directory");
+    const auto with = [&detail](const char *words) { return QString::fromUtf8(words) + "\n(" + detail + ")"; };
+    QTest::newRow("file not found") << detail << file_error::kNotFound << with("指定されたファイルが見つかりません。");
+    QTest::newRow("folder not found") << detail << file_error::kPathNotFound << with("指定されたパスが見つかりません。");
+    QTest::newRow("access denied") << detail << file_error::kAccessDenied << with("アクセスが拒否されました。");
+    QTest::newRow("empty file") << detail << kInputPastEndOfFile << with("ファイルが空です。");
+    QTest::newRow("read error") << detail << file_error::kDeviceIo
+                                << with("I/O デバイス エラーが発生したため、要求を実行できませんでした。");
+    QTest::newRow("disk full") << detail << SQLITE_FULL << with("ディスクに十分な空き領域がありません。");
+    QTest::newRow("database busy") << detail << SQLITE_BUSY
+                                   << with("プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
+    QTest::newRow("database locked, extended code") << detail << SQLITE_LOCKED_SHAREDCACHE
+                                                    << with("プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
+    QTest::newRow("database corrupt, extended code")
+        << detail << SQLITE_CORRUPT_INDEX << with("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+    QTest::newRow("not a database") << detail << SQLITE_NOTADB
+                                    << with("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+    QTest::newRow("read-only database") << detail << SQLITE_READONLY << with("アクセスが拒否されました。");
+    QTest::newRow("write error, extended code")
+        << detail << SQLITE_IOERR_WRITE << with("I/O デバイス エラーが発生したため、要求を実行できませんでした。");
+    QTest::newRow("out of memory") << detail << SQLITE_NOMEM << with("このコマンドを実行するのに十分な記憶域がありません。");
+    QTest::newRow("words without detail") << QString() << file_error::kNotFound
+                                          << QStringLiteral("指定されたファイルが見つかりません。");
+    QTest::newRow("no number: as described") << detail << 0 << detail;
+    QTest::newRow("other database error: as described") << detail << SQLITE_CONSTRAINT_UNIQUE << detail;
+}
+
+void TestErrorReport::reportText()
+{
+    QFETCH(QString, description);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorReportText(description, number), text);
+}
+
+void TestErrorReport::fileErrorNumber_data()
+{
+    QTest::addColumn<QString>("name"); // under a temporary folder holding "log.txt" and "sub/"
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<int>("number");
+    QTest::newRow("missing file") << "absent.log" << false << file_error::kNotFound;
+    QTest::newRow("missing folder") << "nowhere/absent.log" << false << file_error::kPathNotFound;
+    QTest::newRow("a folder") << "sub" << false << file_error::kAccessDenied;
+    QTest::newRow("no read permission") << "log.txt" << true << file_error::kAccessDenied;
+}
+
+void TestErrorReport::fileErrorNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, unreadable);
+    QFETCH(int, number);
+    if (unreadable && geteuid() == 0)
+        QSKIP("root reads files without read permission");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile log(dir.filePath(QStringLiteral("log.txt")));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("x\n");
+    log.close();
+    if (unreadable)
+        QVERIFY(log.setPermissions(QFileDevice::WriteOwner));
+    QFile file(dir.filePath(name));
+    QVERIFY(!file.open(QIODevice::ReadOnly));
+    QCOMPARE(FileErrorNumber(file), number);
+}
+
+void TestErrorReport::openSitesGiveTheNumber_data()
+{
+    QTest::addColumn<int>("site");
+    QTest::newRow("file check") << 0;
+    QTest::newRow("saved database") << 1;
+}
+
+void TestErrorReport::openSitesGiveTheNumber()
+{
+    QFETCH(int, site);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("absent.log"));
+    try {
+        if (site == 0)
+            InspectLogFile(missing);
+        else
+            LogDatabase database(missing, LogAccess::ReadOnly);
+        QFAIL("no StepError for a missing file");
+    } catch (const StepError &error) {
+        QCOMPARE(error.number(), file_error::kNotFound);
+        QVERIFY2(error.description().contains(missing), qPrintable(error.description()));
+    }
+}
+
+void TestErrorReport::runStepReportsInJapanese()
+{
+    quilvo::test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(Abort);
+    const StepOutcome outcome =
+        RunStep([] { throw StepError(QStringLiteral("cannot open database x.mdb: disk I/O error"), SQLITE_FULL); });
+    QCOMPARE(outcome, StepOutcome::Aborted);
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.first().text,
+             QStringLiteral("ディスクに十分な空き領域がありません。\n(cannot open database x.mdb: disk I/O error)"));
+}
+
+QTEST_GUILESS_MAIN(TestErrorReport)
+#include "tst_errorreport.moc"
