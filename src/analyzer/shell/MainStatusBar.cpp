@@ -1,6 +1,7 @@
 #include "analyzer/shell/MainStatusBar.h"
 #include <QFrame>
 #include <QPainter>
+#include <algorithm>
 
 namespace quilvo {
 
@@ -8,7 +9,8 @@ namespace quilvo {
 // characters; what does not fit is elided.
 class StatusPanel : public QFrame {
 public:
-    StatusPanel(QWidget *parent, const char *name) : QFrame(parent)
+    // widthShare: the most of the bar's width the panel asks for.
+    StatusPanel(QWidget *parent, const char *name, double widthShare) : QFrame(parent), m_widthShare(widthShare)
     {
         setObjectName(QLatin1String(name));
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -24,7 +26,11 @@ public:
         update();
     }
 
-    QSize sizeHint() const override { return withFrame(fontMetrics().horizontalAdvance(m_text)); }
+    QSize sizeHint() const override
+    {
+        const int share = int(parentWidget()->width() * m_widthShare);
+        return withFrame(std::min(fontMetrics().horizontalAdvance(m_text), share));
+    }
     QSize minimumSizeHint() const override { return withFrame(fontMetrics().horizontalAdvance(QStringLiteral("…"))); }
 
 protected:
@@ -47,15 +53,26 @@ private:
     }
 
     QString m_text;
+    double m_widthShare;
 };
 
 MainStatusBar::MainStatusBar(QWidget *parent)
-    : QStatusBar(parent), m_panel1(new StatusPanel(this, "panel1")), m_panel2(new StatusPanel(this, "panel2"))
+    : QStatusBar(parent), m_panel1(new StatusPanel(this, "panel1", 1.0)),
+      m_panel2(new StatusPanel(this, "panel2", 0.5))
 {
     setObjectName(QStringLiteral("sbStatusBar"));
     // Permanent panels: a passing status tip never hides them.
     addPermanentWidget(m_panel1, 1);
     addPermanentWidget(m_panel2);
+}
+
+void MainStatusBar::resizeEvent(QResizeEvent *event)
+{
+    // The panels' wishes follow the bar's width: the save file text never
+    // crowds out the record counts.
+    m_panel1->updateGeometry();
+    m_panel2->updateGeometry();
+    QStatusBar::resizeEvent(event);
 }
 
 void MainStatusBar::SetPanel1(const QString &text)

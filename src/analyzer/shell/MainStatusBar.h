@@ -2,7 +2,8 @@
 // The main window's status bar (sbStatusBar) with its two panels:
 // 1 the record count and period, 2 the save file text. A panel shows as much
 // of its text as fits, ending in an ellipsis, and the whole text as a tooltip:
-// a long text never widens the main window.
+// a long text never widens the main window. Panel 2 asks for at most half
+// the bar, so that panel 1 keeps room.
 #include <QStatusBar>
 
 namespace quilvo {
@@ -18,6 +19,9 @@ public:
     void SetPanel2(const QString &text);
     QString Panel1() const;
     QString Panel2() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     StatusPanel *m_panel1;
