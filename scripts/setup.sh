@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
-  xvfb xauth fonts-ipafont-gothic
+  xvfb xauth fonts-ipafont-gothic ccache
   qt6-translations-l10n libqt6svg6
 )
 missing=()

@@ -1,7 +1,7 @@
 // quilvo-cli import: NCSA log files into a new log database, as the analyzer
 // imports them, for scripted imports (cron) and for testing the import.
 #include "analyzer/import/ImportDriver.h"
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 #include "cli/CliCommands.h"
 #include "common/General.h"
 #include "common/SettingsStore.h"

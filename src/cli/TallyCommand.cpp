@@ -6,7 +6,7 @@
 #include "analyzer/browse/ViewState.h"
 #include "analyzer/logdb/CsvField.h"
 #include "analyzer/logdb/LogDatabase.h"
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"

@@ -103,8 +103,9 @@ int ShowMsg(const QString &title, const QString &message, int code)
 
 ErrorAction ReportError(const QString &description)
 {
+    // The busy pointer stays with its owner (BusyPointer); the prompt shows
+    // the arrow while the question is up.
     const int answer = ShowMsg(QStringLiteral("実行時ｴﾗｰが発生しました"), description, 32);
-    prompt().setBusy(false);
     switch (answer) {
     case Retry:
         return ErrorAction::Retry;

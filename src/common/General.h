@@ -1,8 +1,8 @@
 #pragma once
 // Routines shared by the analyzer and the converter.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QDateTime>
 #include <array>
 
 namespace quilvo {
@@ -52,6 +52,8 @@ PathStyle NativePathStyle();
 // Empty text splits the program's command line instead. Returns the item count.
 int SplitList(QStringList &list, const QString &text, int code);
 int SplitList(QStringList &list, const QString &text, int code, PathStyle style);
+// SplitList's code for a command line: space, tab and NUL separate.
+inline constexpr int kCommandLineSeparators = -2;
 
 // Half-up rounding to decimals, in single precision.
 float RoundDigits(float value, int decimals);

@@ -1,4 +1,5 @@
 #include "common/Platform.h"
+#include "common/General.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +94,23 @@ QString CommandLineText()
     return argumentsOf(QString::fromWCharArray(::GetCommandLineW()));
 #else
     return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+#endif
+}
+
+QStringList CommandLineItems()
+{
+    if (!QCoreApplication::instance())
+        return {};
+#ifdef Q_OS_WIN
+    const QString text = CommandLineText();
+    if (text.isEmpty())
+        return {};
+    QStringList items;
+    SplitList(items, text, kCommandLineSeparators);
+    items.removeFirst();
+    return items;
+#else
+    return QCoreApplication::arguments().mid(1);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Everything that differs between Windows and Linux, behind one small layer.
 #include <QString>
+#include <QStringList>
 
 namespace quilvo::platform {
 
@@ -21,6 +22,11 @@ QString ProgramFileName(const QString &base);
 // The arguments after the program name: on Windows the raw command line, on
 // Linux the arguments joined by single spaces. Empty without a QCoreApplication.
 QString CommandLineText();
+// The file names the program was started with: on Windows the command line
+// split by SplitList's rule (space, tab and NUL; no quoting); on Linux and
+// macOS the arguments themselves, which the shell has already split and
+// unquoted ("my logs/a.log" stays one name). Empty without a QCoreApplication.
+QStringList CommandLineItems();
 // Starts program (a path) as a separate process with no arguments, through no
 // shell, without waiting; false when it cannot be started.
 bool StartDetached(const QString &program);

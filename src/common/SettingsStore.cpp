@@ -43,7 +43,6 @@ QString SettingsStore::Read(const QString &section, const QString &key, const QS
 void SettingsStore::Write(const QString &section, const QString &key, const QString &text)
 {
     m_settings.setValue(this->key(section, key), text);
-    m_settings.sync();
 }
 
 void SettingsStore::Delete(const QString &section)
@@ -51,7 +50,12 @@ void SettingsStore::Delete(const QString &section)
     if (section.isEmpty())
         return; // an empty group name would remove every section
     m_settings.remove(section);
+}
+
+bool SettingsStore::Sync()
+{
     m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
 }
 
 double SettingsStore::ReadNumber(const QString &section, const QString &key, double defaultValue) const

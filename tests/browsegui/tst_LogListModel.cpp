@@ -5,6 +5,8 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "common/ErrorReport.h"
+#include "common/General.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QAbstractItemModelTester>
 #include <QSqlQuery>
@@ -73,6 +75,9 @@ private slots:
     void lastRowReadsOnePage();
     void modelTester();
     void refusedQueryShowsNothing();
+    void indexedOrderAgreesWithTheSchema();
+    void readErrorIsReportedOnce_data();
+    void readErrorIsReportedOnce();
 
 private:
     QStringList ReferenceUrls(const QString &orderBy) const;
@@ -303,6 +308,70 @@ void tst_LogListModel::refusedQueryShowsNothing()
         model.setQuery(m_db->database(), ListQuery::FromSelect({QStringLiteral("SELECT * FROM Nope"), {}}), 3));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.columnCount(), 0);
+}
+
+// The pager reads an indexed order without a row limit; the rule must name
+// exactly the orders SQLite reads from an index (no temporary sort).
+void tst_LogListModel::indexedOrderAgreesWithTheSchema()
+{
+    QStringList orders = LogColumnNames();
+    orders.append(QString()); // no ORDER BY: table order
+    for (const QString &column : orders) {
+        const QString select =
+            QStringLiteral("SELECT * FROM WWW") + (column.isEmpty() ? QString() : " ORDER BY [" + column + "] DESC");
+        const ListQuery query = ListQuery::FromSelect({select, {}});
+        const BoundSql paged = query.PagedSql(ReadDirection::Forward, 0, 10);
+        QSqlQuery plan(m_db->database());
+        QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + paged.text));
+        BindValues(plan, paged.values);
+        QVERIFY(plan.exec());
+        bool sorts = false;
+        while (plan.next())
+            sorts = sorts || plan.value(3).toString().contains(QLatin1String("TEMP B-TREE"));
+        QCOMPARE(query.OrderIsIndexed(), !sorts);
+    }
+}
+
+void tst_LogListModel::readErrorIsReportedOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("rowsShownAgain");
+    QTest::newRow("ignore") << int(Ignore) << 1 << false;
+    // Retry repaints; the read fails again and asks again.
+    QTest::newRow("retry") << int(Retry) << 2 << true;
+}
+
+// A read that fails while the grid paints leaves blank cells and asks once,
+// after the paint, however many cells failed.
+void tst_LogListModel::readErrorIsReportedOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(int, messages);
+    QFETCH(bool, rowsShownAgain);
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(answer);
+    prompt.messageAnswers.enqueue(int(Ignore));
+    LogListModel model;
+    // abs() of the smallest integer is an overflow error: rows past 1000 cannot be read.
+    model.setQuery(m_db->database(),
+                   ListQuery::FromSelect({QStringLiteral("SELECT *, CASE WHEN rowid > 1000 THEN "
+                                                         "abs(-9223372036854775807 - 1) END AS x FROM WWW"),
+                                          {}}),
+                   kRows);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(UrlAt(model, 10), QStringLiteral("/page10.htm"));
+    for (int row = 2000; row < 2010; ++row)
+        QVERIFY(model.data(model.index(row, 6)).toString().isEmpty());
+    QVERIFY(prompt.messages.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.first().title, QStringLiteral("実行時ｴﾗｰが発生しました"));
+    QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
+    QCOMPARE(changed.isEmpty(), !rowsShownAgain);
+    QVERIFY(model.data(model.index(2000, 6)).toString().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.messages.size(), messages);
 }
 
 QTEST_GUILESS_MAIN(tst_LogListModel)

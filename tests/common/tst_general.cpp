@@ -1,3 +1,4 @@
+#include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/General.h"
 #include "support/ScriptedPrompt.h"
@@ -108,7 +109,8 @@ void TestGeneral::reportError()
     QCOMPARE(prompt.messages.first().text, QStringLiteral("ディスクがいっぱいです"));
     QCOMPARE(prompt.messages.first().icon, MsgIcon::Exclamation);
     QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
-    QCOMPARE(prompt.busyDepth, 0);
+    // The busy pointer belongs to whoever turned it on; the report leaves it alone.
+    QCOMPARE(prompt.busyDepth, 1);
 }
 
 void TestGeneral::runStep_data()
@@ -133,12 +135,21 @@ void TestGeneral::runStep()
     for (int answer : answers)
         prompt.messageAnswers.enqueue(answer);
     int count = 0;
-    const StepOutcome result = RunStep([&] {
-        if (++count <= failures)
-            throw StepError(QStringLiteral("失敗 %1").arg(count));
-    });
+    QList<int> busyDepths;
+    StepOutcome result;
+    {
+        const BusyPointer busy;
+        result = RunStep([&] {
+            busyDepths.append(prompt.busyDepth);
+            if (++count <= failures)
+                throw StepError(QStringLiteral("失敗 %1").arg(count));
+        });
+    }
     QCOMPARE(result, outcome);
     QCOMPARE(count, runs);
+    // A retried step still runs under the busy pointer, which goes with its scope.
+    QCOMPARE(busyDepths, QList<int>(runs, 1));
+    QCOMPARE(prompt.busyDepth, 0);
     QCOMPARE(prompt.messages.size(), answers.size());
     if (!answers.isEmpty())
         QCOMPARE(prompt.messages.last().text, QStringLiteral("失敗 %1").arg(answers.size()));

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QTest>
 
 using namespace quilvo;
@@ -19,6 +20,7 @@ private slots:
     void readInt();
     void deleteKeepsOtherSections();
     void applicationsAreSeparate();
+    void batchReachesTheFileWhole();
 
 private:
     quilvo::test::TestEnvironment m_env;
@@ -128,6 +130,35 @@ void TestSettingsStore::applicationsAreSeparate()
     SettingsStore(kConverterApplication).Write("Settings", "Shared", "converter");
     QCOMPARE(SettingsStore(kAnalyzerApplication).Read("Settings", "Shared"), QStringLiteral("analyzer"));
     QCOMPARE(SettingsStore(kConverterApplication).Read("Settings", "Shared"), QStringLiteral("converter"));
+}
+
+// A section rewritten inside a batch (nested, as a window's batch holds a
+// list's) reaches the file only when the outermost batch ends: a crash before
+// that leaves the old section on disk, never the cleared one.
+void TestSettingsStore::batchReachesTheFileWhole()
+{
+    SettingsStore store(kAnalyzerApplication);
+    store.Write("History", "URL0", "/old.htm");
+    QVERIFY(store.Sync());
+    const QString file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvo"), kAnalyzerApplication)
+            .fileName();
+    const auto onDisk = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    {
+        const SettingsBatch window(store);
+        {
+            const SettingsBatch list(store);
+            store.Delete("History");
+            store.Write("History", "URL0", "/new.htm");
+        }
+        QVERIFY(onDisk().contains("/old.htm"));
+        QCOMPARE(store.Read("History", "URL0"), QStringLiteral("/new.htm"));
+    }
+    QVERIFY(onDisk().contains("/new.htm"));
+    QVERIFY(!onDisk().contains("/old.htm"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -2,8 +2,8 @@
 // Shared by the import window tests: a main window with its own settings,
 // directories and TMP, log lines in the machine's own zone (so the stored
 // times equal the written ones) and a look into the working database.
-#include "analyzer/shell/ApplicationState.h"
 #include "analyzer/shell/frmMain.h"
+#include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
 #include "common/UtcOffset.h"
 #include "support/DatabaseQuery.h"
@@ -49,10 +49,12 @@ struct ImportFixture {
         qputenv("TMP", state.TempDir.toLocal8Bit());
         store.Write(QStringLiteral("Settings"), QStringLiteral("OpenFlg"), QStringLiteral("0"));
     }
-    std::unique_ptr<ImportMain> Open(const QString &commandLine = {})
+    std::unique_ptr<ImportMain> Open(const QStringList &commandLine = {})
     {
         auto window = std::make_unique<ImportMain>(state, store, commandLine);
         window->Load();
+        // The command line runs queued, once events are processed.
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
         return window;
     }
     QString WorkingFile() const { return state.TempDir + QLatin1String(kWorkingDbName); }

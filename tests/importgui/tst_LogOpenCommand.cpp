@@ -7,7 +7,7 @@
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
-#include "analyzer/shell/SaveFileText.h"
+#include "analyzer/state/SaveFileText.h"
 #include "common/ErrorReport.h"
 #include <QApplication>
 #include <QMdiArea>
@@ -99,7 +99,7 @@ void LogOpenCommandTest::commandLineImport()
 {
     ImportFixture f;
     const QString log = f.WriteLog(QStringLiteral("nc031201.log"), f.Line(1) + f.Line(2) + "\r\n" + f.Line(3, 11));
-    const auto window = f.Open(log);
+    const auto window = f.Open({log});
 
     QCOMPARE(window->windowTitle(), kCaption + QLatin1Char(':'));
     QCOMPARE(window->statusPanels()->Panel1(), QStringLiteral("【2000.10.10～2000.10.11】総ﾚｺｰﾄﾞ数 3件"));
@@ -289,7 +289,7 @@ void LogOpenCommandTest::failedStep()
     ImportFixture f;
     const QString log = f.WriteLog(QStringLiteral("a.log"), f.Line(1) + "10.0.0.9 - - no time here\r\n" + f.Line(3));
     f.prompt.messageAnswers.enqueue(answer);
-    const auto window = f.Open(log);
+    const auto window = f.Open({log});
 
     QCOMPARE(f.prompt.messages.size(), 1);
     QCOMPARE(f.prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);

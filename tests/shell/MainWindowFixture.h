@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the main window tests: a fixture with its own settings and
 // directories, and a main window whose open commands only record their calls.
-#include "analyzer/shell/ApplicationState.h"
 #include "analyzer/shell/frmMain.h"
+#include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -47,10 +47,12 @@ struct Fixture {
         // No file dialog at load unless a test asks for it.
         store.Write(kSettings, QStringLiteral("OpenFlg"), QStringLiteral("0"));
     }
-    std::unique_ptr<RecordingMain> Open(const QString &commandLine = {})
+    std::unique_ptr<RecordingMain> Open(const QStringList &commandLine = {})
     {
         auto window = std::make_unique<RecordingMain>(state, store, commandLine);
         window->Load();
+        // The command line runs queued, once events are processed.
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
         return window;
     }
     QString Stored(const QString &key) const { return store.Read(kSettings, key); }

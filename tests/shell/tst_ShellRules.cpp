@@ -1,10 +1,10 @@
 // Pure rules of the shell: the save file text, placements, twips, start state,
 // the display check.
-#include "analyzer/shell/ApplicationState.h"
 #include "analyzer/shell/DisplayCheck.h"
-#include "analyzer/shell/SaveFileText.h"
-#include "analyzer/shell/Twips.h"
 #include "analyzer/shell/WindowPlacement.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/SaveFileText.h"
+#include "analyzer/state/Twips.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include "common/Platform.h"
 #include <QCheckBox>
 #include <QPushButton>
@@ -187,8 +187,10 @@ void TestFrmMain::commandLine_data()
     QTest::addColumn<int>("fileCount");
     QTest::newRow("log file") << "%1a.log"
                               << "0" << QStringList{"log command line"} << 1;
-    QTest::newRow("database after log") << "%1a.log %1b.mdb"
+    QTest::newRow("database after log") << "%1a.log|%1b.mdb"
                                         << "0" << QStringList{"mdb command line"} << 2;
+    QTest::newRow("directory with a space") << "%1my logs/access 2.log"
+                                            << "0" << QStringList{"log command line"} << 1;
     QTest::newRow("nothing, dialog wanted") << ""
                                             << "1" << QStringList{"log interactive"} << 0;
     QTest::newRow("missing file, dialog wanted") << "%1none.log"
@@ -206,8 +208,10 @@ void TestFrmMain::commandLine()
     Fixture f;
     Touch(f.state.AppDir + QStringLiteral("a.log"));
     Touch(f.state.AppDir + QStringLiteral("b.mdb"));
+    QDir().mkpath(f.state.AppDir + QStringLiteral("my logs"));
+    Touch(f.state.AppDir + QStringLiteral("my logs/access 2.log"));
     f.store.Write(kSettings, QStringLiteral("OpenFlg"), openFlg);
-    auto window = f.Open(commandLine.isEmpty() ? commandLine : commandLine.arg(f.state.AppDir));
+    auto window = f.Open(commandLine.arg(f.state.AppDir).split(QLatin1Char('|'), Qt::SkipEmptyParts));
     QCOMPARE(window->opened, opened);
     QCOMPARE(f.state.FileList.size(), fileCount);
 }

@@ -5,10 +5,10 @@
 #include "analyzer/browse/ViewCommands.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
-#include "analyzer/shell/ApplicationState.h"
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/shell/frmMain.h"
+#include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -91,7 +91,7 @@ struct ViewFixture {
         store.Write(QStringLiteral("PrivateIP"), QStringLiteral("IP0"), QStringLiteral("192.168.*"));
         store.Write(QStringLiteral("PrivateIP"), QStringLiteral("IP2"), QStringLiteral("10.*"));
         LoadDatabase();
-        main = std::make_unique<frmMain>(state, store, QString());
+        main = std::make_unique<frmMain>(state, store, QStringList());
         main->Load();
     }
 

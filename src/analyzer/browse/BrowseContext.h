@@ -4,8 +4,8 @@
 // outlives every list window; GUI thread only.
 #include "analyzer/browse/ViewKind.h"
 #include "analyzer/browse/ViewState.h"
-#include "analyzer/shell/AnalyzerSettings.h"
-#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/state/ApplicationState.h"
 #include <QString>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #include "analyzer/browse/ListQuery.h"
+#include "analyzer/logdb/LogSchema.h"
 
 namespace quilvo {
 
@@ -50,6 +51,15 @@ BoundSql ListQuery::PagedSql(ReadDirection direction, qint64 skip, qint64 limit)
     bound.append(limit);
     bound.append(skip);
     return {QStringLiteral("%1 ORDER BY %2 %3, rowid %3 LIMIT ? OFFSET ?").arg(head, sort.expression, word), bound};
+}
+
+bool ListQuery::OrderIsIndexed() const
+{
+    QString column = sort.expression.trimmed();
+    if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']')))
+        column = column.mid(1, column.size() - 2);
+    return column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ||
+           IndexedColumnNames().contains(column, Qt::CaseInsensitive);
 }
 
 } // namespace quilvo

@@ -38,6 +38,10 @@ struct ListQuery {
     // instead of sorting the whole list.
     BoundSql PagedSql(ReadDirection direction, qint64 skip, qint64 limit) const;
 
+    // True when the order is the table order or a column with an index of
+    // its own, so that reading it takes no sort of the whole list.
+    bool OrderIsIndexed() const;
+
     friend bool operator==(const ListQuery &, const ListQuery &) = default;
 };
 

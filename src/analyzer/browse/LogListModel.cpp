@@ -1,7 +1,9 @@
 #include "analyzer/browse/LogListModel.h"
 #include "analyzer/browse/ListWindowText.h"
 #include "common/ErrorReport.h"
+#include "common/General.h"
 #include <limits>
+#include <utility>
 
 namespace quilvo {
 
@@ -13,6 +15,7 @@ void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowC
 {
     beginResetModel();
     m_pager.reset();
+    m_readFailed = false;
     m_query = query;
     try {
         m_pager = std::make_unique<RowPager>(db, query, rowCount);
@@ -27,6 +30,7 @@ void LogListModel::clear()
 {
     beginResetModel();
     m_pager.reset();
+    m_readFailed = false;
     m_query = {};
     endResetModel();
 }
@@ -38,11 +42,25 @@ QVariant LogListModel::value(qint64 row, int column) const
     try {
         const QVariantList &values = m_pager->row(row);
         return column < values.size() ? values.at(column) : QVariant();
-    } catch (const StepError &) {
-        // A read that fails while painting shows an empty cell; the next
-        // refresh reports the database's error.
+    } catch (const StepError &error) {
+        // A read that fails while painting shows an empty cell; the error is
+        // reported once, after the paint, not for every cell.
+        if (!std::exchange(m_readFailed, true)) {
+            auto *self = const_cast<LogListModel *>(this);
+            QMetaObject::invokeMethod(
+                self, [self, text = error.description()] { self->reportReadError(text); }, Qt::QueuedConnection);
+        }
         return {};
     }
+}
+
+void LogListModel::reportReadError(const QString &description)
+{
+    if (!m_pager || ReportError(description) != ErrorAction::Retry)
+        return;
+    m_readFailed = false;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 qint64 LogListModel::pagesRead() const
@@ -67,6 +85,11 @@ QVariant LogListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    // The byte count reads right-aligned, as the tallies' counts do.
+    if (role == Qt::TextAlignmentRole)
+        return m_pager && m_pager->columnNames().value(index.column()) == QStringLiteral("送信ﾊﾞｲﾄ")
+                   ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     return GridValueText(value(index.row(), index.column()));
@@ -83,8 +106,3 @@ QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 } // namespace quilvo
-    // The byte count reads right-aligned, as the tallies' counts do.
-    if (role == Qt::TextAlignmentRole)
-        return m_pager && m_pager->columnNames().value(index.column()) == QStringLiteral("送信ﾊﾞｲﾄ")
-                   ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant();

@@ -35,8 +35,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The error report for a failed read; Retry reads the rows again.
+    void reportReadError(const QString &description);
+
     ListQuery m_query;
     std::unique_ptr<RowPager> m_pager;
+    // A failed read has been reported (or is about to be) since the last setQuery.
+    mutable bool m_readFailed = false;
 };
 
 } // namespace quilvo

@@ -10,7 +10,7 @@ namespace quilvo {
 RowPager::RowPager(QSqlDatabase db, ListQuery query, qint64 rowCount)
     : m_db(db), m_query(std::move(query)), m_rowCount(std::max<qint64>(rowCount, 0)), m_cursor(db)
 {
-    m_needsSort = orderNeedsSort();
+    m_needsSort = !m_query.OrderIsIndexed();
     openCursor(ReadDirection::Forward, 0, m_needsSort ? kCursorRows : -1);
     const QSqlRecord record = m_cursor.record();
     for (int i = 0; i < record.count(); ++i)
@@ -79,22 +79,6 @@ void RowPager::openCursorFor(qint64 page, qint64 first, qint64 last)
     if (m_needsSort)
         limit = (down || up) && m_cursorLimit > 0 ? 2 * m_cursorLimit : kCursorRows;
     openCursor(direction, direction == ReadDirection::Forward ? first : last, limit);
-}
-
-bool RowPager::orderNeedsSort()
-{
-    const BoundSql sql = m_query.PagedSql(ReadDirection::Forward, 0, kCursorRows);
-    QSqlQuery plan(m_db);
-    plan.setForwardOnly(true);
-    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.text))
-        throw StepError(plan.lastError().text());
-    BindValues(plan, sql.values);
-    if (!plan.exec())
-        throw StepError(plan.lastError().text());
-    while (plan.next())
-        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
-            return true;
-    return false;
 }
 
 void RowPager::openCursor(ReadDirection direction, qint64 startRow, qint64 limit)

@@ -50,7 +50,6 @@ private:
     void openCursorFor(qint64 page, qint64 first, qint64 last);
     // limit -1: every row from startRow on.
     void openCursor(ReadDirection direction, qint64 startRow, qint64 limit);
-    bool orderNeedsSort();
     QVariantList nextRow();
     void remember(qint64 page, Page rows);
 

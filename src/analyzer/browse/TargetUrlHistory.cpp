@@ -1,5 +1,5 @@
 #include "analyzer/browse/TargetUrlHistory.h"
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 
 namespace quilvo {
 

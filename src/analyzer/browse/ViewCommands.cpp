@@ -5,18 +5,12 @@
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/browse/frmKikan.h"
 #include "analyzer/logdb/LogDatabase.h"
-#include "analyzer/shell/MainMenus.h"
-#include "analyzer/shell/MainToolBar.h"
-#include "analyzer/shell/frmMain.h"
-#include "analyzer/tally/TallyWindows.h"
+#include "analyzer/state/MainWindowHost.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/Prompt.h"
-#include <QAction>
-#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QStyle>
 
 namespace quilvo {
@@ -30,36 +24,19 @@ bool IsListWindowOf(const QMdiSubWindow &window, ViewKind kind)
 
 } // namespace
 
-ViewCommands::ViewCommands(frmMain &main, SettingsStore &store)
-    : QObject(&main), m_main(main), m_context{main.state(),
-                                              main.viewState(),
-                                              main.settings(),
-                                              store,
-                                              [&main](const QString &text) { main.SetRecordText(text); },
-                                              [this] { return Filter(); }}
+ViewCommands::ViewCommands(MainWindowHost &main, ViewState &view, SettingsStore &store)
+    : QObject(&main.hostWindow()), m_main(main), m_context{main.state(),
+                                                           view,
+                                                           main.settings(),
+                                                           store,
+                                                           [&main](const QString &text) { main.SetRecordText(text); },
+                                                           [this] { return Filter(); }}
 {
-    ConnectCommands();
-}
-
-void ViewCommands::ConnectCommands()
-{
-    const MainMenus &menus = m_main.menus();
-    const std::array<std::pair<QAction *, ViewKind>, 5> views{{
-        {menus.mnuViewDataWWW, ViewKind::AllAddresses},
-        {menus.mnuViewPrivate, ViewKind::PrivateAddresses},
-        {menus.mnuViewGlobal, ViewKind::GlobalAddresses},
-        {menus.mnuViewDataWWW2, ViewKind::SpecifiedAddress},
-        {menus.mnuViewDataWWWErr, ViewKind::AccessErrors},
-    }};
-    for (const auto &[entry, kind] : views)
-        connect(entry, &QAction::triggered, this, [this, kind = kind] { RunView(kind); });
-    connect(menus.mnuViewWWWday, &QAction::triggered, this, &ViewCommands::RunPeriod);
-    connect(m_main.toolBar()->Check1, &QCheckBox::toggled, this, &ViewCommands::SwitchChanged);
 }
 
 AccessFilter ViewCommands::Filter() const
 {
-    return m_main.toolBar()->Check1->isChecked() ? AccessFilter::NormalOnly : AccessFilter::All;
+    return m_main.NormalAccessOnly() ? AccessFilter::NormalOnly : AccessFilter::All;
 }
 
 QMdiSubWindow *ViewCommands::OpenWindow(ViewKind kind) const
@@ -111,8 +88,7 @@ void ViewCommands::OpenListWindow(ViewKind kind)
 {
     const BusyPointer busy;
     auto *grid = new frmDataGrid(m_context);
-    connect(grid, &frmDataGrid::tallyRequested, grid,
-            [this](int index) { OpenTallyWindow(index, m_context, &m_main); });
+    connect(grid, &frmDataGrid::tallyRequested, this, &ViewCommands::tallyRequested);
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(grid);
     if (!LoadView(*grid, kind)) {
         delete window;
@@ -123,7 +99,7 @@ void ViewCommands::OpenListWindow(ViewKind kind)
         MeasureScreen(*window);
     // Laid out again now that the window has its shown size.
     grid->GridResize();
-    if (!m_main.toolBar()->ToolCmd[0]->isEnabled())
+    if (!m_main.ToolsEnabled())
         m_main.ToolOn(true);
 }
 
@@ -205,10 +181,10 @@ void ViewCommands::RunPeriod()
         return;
     bool completed = false;
     {
-        frmKikan dialog(m_context.view, *logPeriod, &m_main);
+        frmKikan dialog(m_context.view, *logPeriod, &m_main.hostWindow());
         completed = dialog.exec() == QDialog::Accepted;
     }
-    m_main.setWindowTitle(MainCaptionForPeriod(m_context.view.PeriodSelection(), *logPeriod));
+    m_main.SetCaption(MainCaptionForPeriod(m_context.view.PeriodSelection(), *logPeriod));
     if (!completed)
         return;
     Reopen(kPeriodReopenOrder, CloseWindows(kAllViewKinds));

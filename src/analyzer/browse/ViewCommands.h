@@ -1,8 +1,9 @@
 #pragma once
 // The view commands of the main window: the five views (each in a list
 // window, an MDI child of the main window), the switch 正常ｱｸｾｽ分のみ対象 and
-// the period command. A QObject child of the main window, whose menus,
-// toolbar, MDI area and state it uses; GUI thread only.
+// the period command. A QObject child of the main window, whose MDI area and
+// state it uses; the main window connects its menus and toolbar to the slots.
+// GUI thread only.
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/ViewKind.h"
 #include <QList>
@@ -15,15 +16,15 @@ class QMdiSubWindow;
 namespace quilvo {
 
 class frmDataGrid;
-class frmMain;
+class MainWindowHost;
 class SettingsStore;
 struct SpecifiedAddress;
 
 class ViewCommands : public QObject {
     Q_OBJECT
 public:
-    // main and store outlive the commands; main becomes the parent.
-    ViewCommands(frmMain &main, SettingsStore &store);
+    // main, view and store outlive the commands; main's window becomes the parent.
+    ViewCommands(MainWindowHost &main, ViewState &view, SettingsStore &store);
 
     // Opens the view of kind, or focuses its open window (kinds 1, 2, 3, 5);
     // kind 4 replaces its open window after asking for the address.
@@ -40,6 +41,10 @@ public:
     // The open list window of kind, first created first; nullptr when none.
     QMdiSubWindow *OpenWindow(ViewKind kind) const;
 
+signals:
+    // A list window asked for tally window index (the tally windows sit above the views).
+    void tallyRequested(int index);
+
 private:
     AccessFilter Filter() const;
     // Closes the open windows of kinds (last created first) and returns the kinds that were open.
@@ -47,7 +52,6 @@ private:
     // Runs the commands of the noted kinds in order.
     void Reopen(std::span<const ViewKind> order, const QList<ViewKind> &noted);
     std::optional<SpecifiedAddress> AskSpecifiedAddress();
-    void ConnectCommands();
     // The steps after the kind's ViewQuery row was written: a new list window.
     void OpenListWindow(ViewKind kind);
     // Binds and counts the view, and for kind 1 measures it; false after a
@@ -57,7 +61,7 @@ private:
     void MeasureScreen(const QMdiSubWindow &window);
     void ShowInListWindowState(QMdiSubWindow &window) const;
 
-    frmMain &m_main;
+    MainWindowHost &m_main;
     BrowseContext m_context;
 };
 

@@ -5,7 +5,7 @@
 #include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/logdb/LogDatabase.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
@@ -357,6 +357,7 @@ void frmDataGrid::unload()
 {
     if (std::exchange(m_unloaded, true))
         return;
+    const SettingsBatch batch(m_context.store);
     if (!otherListWindowOpen())
         m_context.setRecordText(QStringLiteral("ｽﾃｰﾀｽ"));
     SaveColw();

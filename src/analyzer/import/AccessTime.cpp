@@ -1,5 +1,5 @@
 #include "analyzer/import/AccessTime.h"
-#include "analyzer/import/AsciiText.h"
+#include "common/AsciiText.h"
 #include <array>
 
 namespace quilvo {

@@ -5,8 +5,8 @@
 // cancel after the next stored row) happens on the calling thread, in line order.
 #include "analyzer/import/ImportHandler.h"
 #include "analyzer/import/LineReader.h"
-#include "analyzer/import/NotExtList.h"
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/state/NotExtList.h"
 #include "common/ErrorReport.h"
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "analyzer/import/LogLineParser.h"
 #include "analyzer/import/AccessTime.h"
-#include "analyzer/import/AsciiText.h"
 #include "analyzer/import/StatusText.h"
 #include "analyzer/import/ZoneShift.h"
+#include "common/AsciiText.h"
 #include "common/Cp932.h"
 #include "common/General.h"
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #pragma once
 // Turns one NCSA log line into the row values of the log table.
-#include "analyzer/import/NotExtList.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/state/NotExtList.h"
 #include <QString>
 #include <array>
 #include <stdexcept>

@@ -1,12 +1,12 @@
 #include "analyzer/import/LogOpenCommand.h"
-#include "analyzer/browse/ViewState.h"
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/import/ProgressImportHandler.h"
-#include "analyzer/shell/ApplicationState.h"
-#include "analyzer/shell/SaveFileText.h"
-#include "analyzer/shell/frmMain.h"
+#include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/MainWindowHost.h"
+#include "analyzer/state/SaveFileText.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/General.h"
@@ -56,7 +56,7 @@ private:
 
 } // namespace
 
-LogOpenCommand::LogOpenCommand(frmMain &main) : m_main(main) {}
+LogOpenCommand::LogOpenCommand(MainWindowHost &main) : m_main(main) {}
 
 const QStringList &LogOpenCommand::FileFilters()
 {
@@ -69,7 +69,7 @@ void LogOpenCommand::Run(LoadMode mode)
 {
     if (!CloseDataWindows())
         return;
-    m_main.viewState().SetWholePeriod();
+    m_main.ResetPeriod();
     ApplicationState &state = m_main.state();
     try {
         if (mode == LoadMode::Interactive && !ChooseFiles())
@@ -77,10 +77,10 @@ void LogOpenCommand::Run(LoadMode mode)
         if (state.FileList.isEmpty() || !state.FileList.first().contains(QLatin1String(".LOG"), Qt::CaseInsensitive))
             return;
         state.TotalRecords = 0;
-        m_main.viewState().LogSpanDays = 0;
+        m_main.ResetForNewData();
         switch (Import()) {
         case ImportOutcome::Aborted:
-            m_main.close();
+            m_main.CloseProgram();
             return;
         case ImportOutcome::Cancelled:
             m_main.ToolOn(false);
@@ -142,9 +142,9 @@ ImportOutcome LogOpenCommand::Import()
                           LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;
     {
-        const DisabledWindow disabled(m_main);
+        const DisabledWindow disabled(m_main.hostWindow());
         const BusyPointer busy;
-        PrgFrm dialog(&m_main);
+        PrgFrm dialog(&m_main.hostWindow());
         ProgressImportHandler handler(dialog, state.ReadCancel);
         dialog.ShowCentred();
         result = ImportDriver(std::move(options), handler).GetLogText(state.FileList);

@@ -8,13 +8,13 @@
 
 namespace quilvo {
 
-class frmMain;
+class MainWindowHost;
 enum class ImportOutcome;
 enum class LoadMode;
 
 class LogOpenCommand {
 public:
-    explicit LogOpenCommand(frmMain &main);
+    explicit LogOpenCommand(MainWindowHost &main);
 
     void Run(LoadMode mode);
 
@@ -31,7 +31,7 @@ private:
     // Steps after a completed import: names, view, save commands, caption, panel 2.
     void Publish();
 
-    frmMain &m_main;
+    MainWindowHost &m_main;
 };
 
 } // namespace quilvo

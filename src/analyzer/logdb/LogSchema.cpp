@@ -23,6 +23,7 @@ const char *const createTable = "CREATE TABLE WWW ("
                                 "対象URL TEXT COLLATE NOCASE, "
                                 "ﾊﾟﾗﾒｰﾀ TEXT COLLATE NOCASE)";
 
+// IndexedColumnNames lists these columns.
 const char *const createIndexes = "BEGIN;"
                                   "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);"
                                   "CREATE INDEX IF NOT EXISTS 対象URL ON WWW(対象URL);"
@@ -67,6 +68,13 @@ void PrepareIndexBuild(sqlite3 *db, const QString &context)
 }
 
 } // namespace
+
+const QStringList &IndexedColumnNames()
+{
+    static const QStringList names{QStringLiteral("接続日時"), QStringLiteral("対象URL"),
+                                   QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ")};
+    return names;
+}
 
 const QStringList &LogColumnNames()
 {

@@ -10,6 +10,9 @@ namespace quilvo {
 // Column names of WWW in column order (positions 0..7 index DisplayedFields).
 const QStringList &LogColumnNames();
 
+// The columns with an index of their own (each index is named after its column).
+const QStringList &IndexedColumnNames();
+
 // First and last access time of the loaded data (local time, no zone).
 struct LogPeriod {
     QDateTime first;

@@ -2,23 +2,25 @@
 #include "common/General.h"
 
 namespace quilvo {
-namespace {
-// Separators of the command line: space, tab and NUL.
-constexpr int kCommandLineSeparators = -2;
-} // namespace
-
 CmdFiles GetCmdFiles(const QString &commandLine, QStringList &fileList)
 {
-    fileList.clear();
     // SplitList reads the process's own command line for an empty text; an
     // empty command line names nothing.
-    if (commandLine.isEmpty())
+    if (commandLine.isEmpty()) {
+        fileList.clear();
         return CmdFiles::None;
+    }
     QStringList items;
-    const int count = SplitList(items, commandLine, kCommandLineSeparators);
+    SplitList(items, commandLine, kCommandLineSeparators);
+    items.removeFirst();
+    return GetCmdFiles(items, fileList);
+}
+
+CmdFiles GetCmdFiles(const QStringList &items, QStringList &fileList)
+{
+    fileList.clear();
     CmdFiles result = CmdFiles::None;
-    for (int i = 1; i <= count; ++i) {
-        QString item = items.at(i);
+    for (QString item : items) {
         const QString found = FindFileName(item);
         if (!found.isEmpty()) {
             item = PathPart(item, PathMode::Directory) + found;

@@ -1,5 +1,5 @@
 #include "analyzer/shell/MainPlacement.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include <QWidget>
 
 namespace quilvo {

@@ -1,5 +1,5 @@
 #include "analyzer/shell/MainToolBar.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStyle>

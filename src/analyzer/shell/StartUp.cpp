@@ -10,7 +10,7 @@ StartUp::StartUp(const QString &lockDirectory) : m_instance(lockDirectory), m_st
 
 StartUp::~StartUp() = default;
 
-frmMain *StartUp::Run(ApplicationState state, const QString &commandLine)
+frmMain *StartUp::Run(ApplicationState state, const QStringList &commandLine)
 {
     if (!m_instance.tryAcquire(kInstanceName)) {
         ShowMsg(QStringLiteral("２重起動不可"), QStringLiteral("既に【 Quilvo-N 】は起動しています."), 30);
@@ -25,7 +25,7 @@ frmMain *StartUp::Run(ApplicationState state, const QString &commandLine)
 int RunAnalyzer(QApplication &app)
 {
     StartUp startUp;
-    if (!startUp.Run(StartApplicationState(), platform::CommandLineText()))
+    if (!startUp.Run(StartApplicationState(), platform::CommandLineItems()))
         return kExitSecondInstance;
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The analyzer's start: refuses a second instance, sets the application
 // state, then creates, loads and shows the main window.
-#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
 #include "common/SingleInstance.h"
 #include <memory>
@@ -23,7 +23,7 @@ public:
 
     // The main window, loaded and shown (owned by this object); nullptr when
     // another instance runs, after telling the user so.
-    frmMain *Run(ApplicationState state, const QString &commandLine);
+    frmMain *Run(ApplicationState state, const QStringList &commandLine);
 
     ApplicationState &state() { return m_state; }
 

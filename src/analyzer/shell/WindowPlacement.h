@@ -1,7 +1,7 @@
 #pragma once
 // Placement rules of the main window: what the stored keys mean at load and
 // what is stored at close. Pure functions; the window applies them.
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 
 namespace quilvo {
 

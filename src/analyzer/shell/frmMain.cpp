@@ -1,14 +1,15 @@
 #include "analyzer/shell/frmMain.h"
 #include "analyzer/browse/ViewCommands.h"
 #include "analyzer/import/LogOpenCommand.h"
-#include "analyzer/shell/ApplicationState.h"
 #include "analyzer/shell/CommandLineFiles.h"
 #include "analyzer/shell/MainPlacement.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/shell/MdiArrange.h"
-#include "analyzer/shell/SaveFileText.h"
 #include "analyzer/shell/WindowListMenu.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/SaveFileText.h"
+#include "analyzer/tally/TallyWindows.h"
 #include "common/General.h"
 #include "common/Platform.h"
 #include "common/SettingsStore.h"
@@ -27,7 +28,7 @@ const QString kCaption = QStringLiteral("Quilvo(NCSA)");
 const QString kConverterBase = QStringLiteral("zarvic");
 } // namespace
 
-frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QString &commandLine, QWidget *parent)
+frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QStringList &commandLine, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_store(store), m_commandLine(commandLine), m_area(new QMdiArea(this)),
       m_menus(this), m_toolBar(new MainToolBar(this)), m_status(new MainStatusBar(this)),
       m_windowList(new WindowListMenu(m_menus.mnuWindow, m_area, this))
@@ -42,7 +43,8 @@ frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QString &c
     ConnectToolBar();
     ConnectFileAndViewMenus();
     ConnectSettingsToolsAndWindowMenus();
-    m_viewCommands = new ViewCommands(*this, m_store);
+    m_viewCommands = new ViewCommands(*this, m_view, m_store);
+    ConnectViewCommands();
 }
 
 frmMain::~frmMain()
@@ -66,7 +68,9 @@ void frmMain::Load()
     show();
     m_status->SetPanel2(NoSaveFileText());
     m_state.DataState = DataSource::Nothing;
-    RunCommandLine();
+    // Queued: an Abort in the import closes the window, which ends the
+    // program only once the event loop runs.
+    QMetaObject::invokeMethod(this, &frmMain::RunCommandLine, Qt::QueuedConnection);
 }
 
 void frmMain::ToolOn(bool enable)
@@ -77,6 +81,21 @@ void frmMain::ToolOn(bool enable)
     for (QAction *entry : m_menus.viewCommands())
         entry->setEnabled(enable);
     m_menus.mnuViewDataOK->setEnabled(enable);
+}
+
+bool frmMain::ToolsEnabled() const
+{
+    return m_toolBar->ToolCmd[0]->isEnabled();
+}
+
+bool frmMain::NormalAccessOnly() const
+{
+    return m_toolBar->Check1->isChecked();
+}
+
+void frmMain::CloseProgram()
+{
+    close();
 }
 
 void frmMain::SetRecordText(const QString &text)
@@ -128,6 +147,23 @@ void frmMain::ConnectFileAndViewMenus()
             [this](bool checked) { m_toolBar->Check1->setChecked(checked); });
     connect(m_menus.mnuViewToolbar, &QAction::triggered, m_toolBar, &QWidget::setVisible);
     connect(m_menus.mnuViewStatusBar, &QAction::triggered, m_status, &QWidget::setVisible);
+}
+
+void frmMain::ConnectViewCommands()
+{
+    const std::array<std::pair<QAction *, ViewKind>, 5> views{{
+        {m_menus.mnuViewDataWWW, ViewKind::AllAddresses},
+        {m_menus.mnuViewPrivate, ViewKind::PrivateAddresses},
+        {m_menus.mnuViewGlobal, ViewKind::GlobalAddresses},
+        {m_menus.mnuViewDataWWW2, ViewKind::SpecifiedAddress},
+        {m_menus.mnuViewDataWWWErr, ViewKind::AccessErrors},
+    }};
+    for (const auto &[entry, kind] : views)
+        connect(entry, &QAction::triggered, m_viewCommands, [this, kind = kind] { m_viewCommands->RunView(kind); });
+    connect(m_menus.mnuViewWWWday, &QAction::triggered, m_viewCommands, &ViewCommands::RunPeriod);
+    connect(m_toolBar->Check1, &QCheckBox::toggled, m_viewCommands, &ViewCommands::SwitchChanged);
+    connect(m_viewCommands, &ViewCommands::tallyRequested, this,
+            [this](int index) { OpenTallyWindow(index, m_viewCommands->context(), this); });
 }
 
 void frmMain::ConnectSettingsToolsAndWindowMenus()

@@ -4,8 +4,9 @@
 // tally windows. Load() reads the settings, builds the toolbar, shows the
 // window and acts on the command line; closing it runs the shutdown.
 #include "analyzer/browse/ViewState.h"
-#include "analyzer/shell/AnalyzerSettings.h"
 #include "analyzer/shell/MainMenus.h"
+#include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/state/MainWindowHost.h"
 #include <QMainWindow>
 
 class QMdiArea;
@@ -19,36 +20,42 @@ class SettingsStore;
 class ViewCommands;
 class WindowListMenu;
 
-// How an open command gets its files: from its file dialog, or from FileList.
-enum class LoadMode { Interactive, CommandLine };
-
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
-    // state and store outlive the window.
-    frmMain(ApplicationState &state, SettingsStore &store, const QString &commandLine, QWidget *parent = nullptr);
+    // state and store outlive the window. commandLine: the items the program
+    // was started with (file names).
+    frmMain(ApplicationState &state, SettingsStore &store, const QStringList &commandLine, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The main window's load: settings, directory fallbacks, exclusion list,
-    // toolbar, UTC offset, show, then the command line.
+    // toolbar, UTC offset and show. The command line runs once the event loop
+    // runs, so that Abort in it can end the program.
     void Load();
+
+    // MainWindowHost
+    QWidget &hostWindow() override { return *this; }
+    QMdiArea *mdiArea() const override { return m_area; }
+    ApplicationState &state() override { return m_state; }
+    AnalyzerSettings &settings() override { return m_settings; }
     // Enables or disables the view buttons, Check1 and the view menu entries.
-    void ToolOn(bool enable);
-    // Status panel 1 (record count and period) and panel 2 (save file text).
-    void SetRecordText(const QString &text);
-    void SetSaveFileText(const QString &text);
+    void ToolOn(bool enable) override;
+    bool ToolsEnabled() const override;
+    bool NormalAccessOnly() const override;
+    void SetRecordText(const QString &text) override;
+    void SetSaveFileText(const QString &text) override;
+    // The save button and the save menu entries.
+    void EnableSaveCommands() override;
+    void SetLoadedCaption() override;
+    void SetCaption(const QString &caption) override { setWindowTitle(caption); }
+    void ResetPeriod() override { m_view.SetWholePeriod(); }
+    void ResetForNewData() override { m_view.ResetForNewData(); }
+    // The all-address view command (toolbar command 0).
+    void RunAllAddressView() override;
+    void CloseProgram() override;
 
-    // After a load: the save button and the save menu entries, the caption "Quilvo(NCSA):".
-    void EnableSaveCommands();
-    void SetLoadedCaption();
-    // The all-address view command (toolbar command 0) that a load runs at its end.
-    virtual void RunAllAddressView();
-
-    ApplicationState &state() { return m_state; }
     ViewState &viewState() { return m_view; }
     ViewCommands &viewCommands() { return *m_viewCommands; }
-    AnalyzerSettings &settings() { return m_settings; }
-    QMdiArea *mdiArea() const { return m_area; }
     const MainMenus &menus() const { return m_menus; }
     MainToolBar *toolBar() const { return m_toolBar; }
     MainStatusBar *statusPanels() const { return m_status; }
@@ -68,6 +75,7 @@ private:
     void ConnectFileAndViewMenus();
     void ConnectSettingsToolsAndWindowMenus();
     void ConnectToolBar();
+    void ConnectViewCommands();
     void ApplyStartSettings();
     void ApplyDirectoryFallbacks();
     void ToolMake();
@@ -79,7 +87,7 @@ private:
 
     ApplicationState &m_state;
     SettingsStore &m_store;
-    const QString m_commandLine;
+    const QStringList m_commandLine;
     AnalyzerSettings m_settings;
     ViewState m_view;
     QMdiArea *m_area;

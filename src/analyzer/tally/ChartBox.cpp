@@ -1,5 +1,5 @@
 #include "analyzer/tally/ChartBox.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include <QPainter>
 #include <algorithm>

@@ -1,27 +1,27 @@
 #include "analyzer/tally/TallyWindow.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
-#include <QComboBox>
 #include "common/gui/CutTextTips.h"
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace quilvo {
@@ -54,8 +54,8 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
                                      BoxFocus::AfterActivation, context.store, this))
 {
     setWindowTitle(caption);
-    setSizeGripEnabled(true);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
+    setSizeGripEnabled(true);
     lbYobi->setAlignment(Qt::AlignCenter);
     lbYobi->setFrameShape(QFrame::Box);
     lbYobi->setAutoFillBackground(true);
@@ -76,8 +76,8 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
-
     ShowTipsOnlyWhenCut(*m_grid);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -228,8 +228,8 @@ void TallyWindow::resizeEvent(QResizeEvent *event)
     if (m_stretchColumn < 0 || m_stretchColumn >= m_model->columnCount() || !event->oldSize().isValid())
         return;
     const int before = m_grid->columnWidth(m_stretchColumn);
-    const int after =
-        std::max(m_grid->horizontalHeader()->minimumSectionSize(), before + event->size().width() - event->oldSize().width());
+    const int after = std::max(m_grid->horizontalHeader()->minimumSectionSize(),
+                               before + event->size().width() - event->oldSize().width());
     m_stretchGain += after - before;
     m_layingOut = true;
     m_grid->setColumnWidth(m_stretchColumn, after);
@@ -295,6 +295,7 @@ void TallyWindow::unload()
 {
     if (std::exchange(m_unloaded, true))
         return;
+    const SettingsBatch batch(m_context.store);
     if (m_keys.widths == ColumnWidthSource::Stored)
         storeColumnWidths();
     m_target->store();
@@ -309,8 +310,6 @@ void TallyWindow::storeColumnWidths()
     }
 }
 
-void TallyWindow::storeWindowSize()
-{
 int TallyWindow::storedWidthOf(int column) const
 {
     if (m_grid->isColumnHidden(column))
@@ -318,6 +317,8 @@ int TallyWindow::storedWidthOf(int column) const
     return m_grid->columnWidth(column) - (column == m_stretchColumn ? m_stretchGain : 0);
 }
 
+void TallyWindow::storeWindowSize()
+{
     SettingsStore &store = m_context.store;
     const QString section = QString::fromLatin1(settings::kSettings);
     const int state = isMinimized() ? 1 : isMaximized() ? kMaximisedState : 0;

@@ -1,7 +1,7 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include "analyzer/tally/ChartBox.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
@@ -9,8 +9,8 @@
 #include "common/ErrorReport.h"
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,8 +118,8 @@ frmSyukeiG::frmSyukeiG(BrowseContext &context, QWidget *parent)
       m_context(context)
 {
     setWindowTitle(QStringLiteral("曜日＆時間帯別ｱｸｾｽ集計表"));
-    buildControls();
     setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
+    buildControls();
     m_target = new TargetUrlControls({cmbTarget[0], cmbTarget[1], Label1[1], cmdSh}, TargetUrlWindow::WeekdayHourTally,
                                      BoxFocus::AfterActivation, m_context.store, this);
     m_target->load(m_context.view.TargetChoice, m_context.view.TargetText);

@@ -1,4 +1,4 @@
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 #include "common/SettingsStore.h"
 #include <cmath>
 
@@ -101,6 +101,7 @@ AnalyzerSettings AnalyzerSettings::Load(const SettingsStore &store, const QStrin
 
 void AnalyzerSettings::StoreAtShutdown(SettingsStore &store) const
 {
+    const SettingsBatch batch(store);
     const QString &section = kSettingsSection;
     store.Write(section, key::WinState, QString::number(winState));
     if (winState == 0) {
@@ -135,6 +136,8 @@ void WriteList(SettingsStore &store, const QString &section, const QString &keyP
 {
     // A list section holds this list only: clearing it first drops the entries
     // of a longer list written before, which would come back on the next read.
+    // One batch, so the file never holds the cleared section alone.
+    const SettingsBatch batch(store);
     store.Delete(section);
     for (int i = 0; i < items.size(); ++i)
         store.Write(section, keyPrefix + QString::number(i), items.at(i));

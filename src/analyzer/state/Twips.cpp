@@ -1,4 +1,4 @@
-#include "analyzer/shell/Twips.h"
+#include "analyzer/state/Twips.h"
 #include <cmath>
 
 namespace quilvo {

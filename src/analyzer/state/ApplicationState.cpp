@@ -1,4 +1,4 @@
-#include "analyzer/shell/ApplicationState.h"
+#include "analyzer/state/ApplicationState.h"
 #include "common/Platform.h"
 
 namespace quilvo {

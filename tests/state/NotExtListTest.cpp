@@ -1,5 +1,5 @@
 // Exclusion list: the lists each Flg builds and which URLs they exclude.
-#include "analyzer/import/NotExtList.h"
+#include "analyzer/state/NotExtList.h"
 #include "support/TestEnvironment.h"
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "analyzer/import/NotExtList.h"
-#include "analyzer/import/AsciiText.h"
+#include "analyzer/state/NotExtList.h"
+#include "common/AsciiText.h"
 #include "common/General.h"
 #include <utility>
 

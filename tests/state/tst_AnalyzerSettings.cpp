@@ -1,5 +1,5 @@
 // The analyzer's settings keys: defaults, what the shutdown writes, number forms.
-#include "analyzer/shell/AnalyzerSettings.h"
+#include "analyzer/state/AnalyzerSettings.h"
 #include "common/SettingsStore.h"
 #include "support/TestEnvironment.h"
 #include <QtTest>

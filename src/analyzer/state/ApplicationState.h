@@ -2,8 +2,8 @@
 // The analyzer's application state: one copy for the whole run, owned by the
 // start-up and handed to the main window; the import, open, merge and save
 // commands read and write it.
-#include "analyzer/import/NotExtList.h"
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/state/NotExtList.h"
 #include "common/General.h"
 #include <QString>
 #include <QStringList>

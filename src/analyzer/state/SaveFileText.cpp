@@ -1,4 +1,4 @@
-#include "analyzer/shell/SaveFileText.h"
+#include "analyzer/state/SaveFileText.h"
 #include "common/General.h"
 #include <QFileInfo>
 
