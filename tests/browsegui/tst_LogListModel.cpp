@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace quilvo;
 
@@ -76,6 +77,7 @@ private slots:
     void modelTester();
     void refusedQueryShowsNothing();
     void indexedOrderAgreesWithTheSchema();
+    void garbageFileIsNamedAsDamaged();
     void readErrorIsReportedOnce_data();
     void readErrorIsReportedOnce();
 
@@ -329,6 +331,26 @@ void tst_LogListModel::indexedOrderAgreesWithTheSchema()
         while (plan.next())
             sorts = sorts || plan.value(3).toString().contains(QLatin1String("TEMP B-TREE"));
         QCOMPARE(query.OrderIsIndexed(), !sorts);
+    }
+}
+
+// A file that is no database: the error carries SQLite's code, so the report
+// names it in the desktop's words instead of the driver's English.
+void tst_LogListModel::garbageFileIsNamedAsDamaged()
+{
+    const QString path = env.dir() + QStringLiteral("garbage.mdb");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const LogDatabase db(path, LogAccess::ReadOnly);
+    LogListModel model;
+    try {
+        model.setQuery(db.database(), ListQuery::FromSelect({QStringLiteral("SELECT * FROM WWW"), {}}), 1);
+        QFAIL("a file of garbage was read");
+    } catch (const StepError &error) {
+        QCOMPARE(error.number() & 0xff, SQLITE_NOTADB);
+        QVERIFY(ErrorReportText(error.description(), error.number()) != error.description());
     }
 }
 

@@ -1,4 +1,5 @@
 // The message box behind ShowMsg: its icon, its buttons in order and the result of each.
+#include "common/BusyPointer.h"
 #include "common/General.h"
 #include "common/gui/ApplicationLook.h"
 #include "common/gui/GuiPrompt.h"
@@ -9,6 +10,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 using namespace quilvo;
 
@@ -28,6 +30,7 @@ private slots:
     void escapeNeedsACancelButton();
     void noCharacterWrapsAlone_data();
     void noCharacterWrapsAlone();
+    void errorReportKeepsTheBusyPointer();
 
 private:
     GuiPrompt m_prompt;
@@ -39,6 +42,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool stillOpenAfterEscape = false;
+    std::optional<Qt::CursorShape> pointer; // the override pointer while the box was up
 };
 
 // Once the box is up: note what it shows, optionally press Esc, then click the button at index.
@@ -51,6 +55,8 @@ void AnswerNextBox(QObject *context, SeenBox &seen, int index, bool pressEscapeF
             return;
         }
         seen.icon = box->icon();
+        if (const QCursor *cursor = QApplication::overrideCursor())
+            seen.pointer = cursor->shape();
         QList<QAbstractButton *> buttons = box->buttons();
         std::sort(buttons.begin(), buttons.end(),
                   [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
@@ -88,6 +94,22 @@ void TestGuiPrompt::showMsg_data()
         << 23 << 1 << int(QMessageBox::Question) << QStringList{"はい(&Y)", "いいえ(&N)", "キャンセル"} << int(No);
     QTest::newRow("40 information") << 40 << 0 << int(QMessageBox::Information) << QStringList{"OK"} << int(Ok);
     QTest::newRow("62 plain OK") << 62 << 0 << int(QMessageBox::NoIcon) << QStringList{"OK"} << int(Ok);
+}
+
+// The error report shows the arrow while it asks; the hourglass returns for
+// the retried step and goes with its owner's scope.
+void TestGuiPrompt::errorReportKeepsTheBusyPointer()
+{
+    SeenBox seen;
+    AnswerNextBox(this, seen, 1, false);
+    {
+        const BusyPointer busy;
+        ReportError(QStringLiteral("ファイルが見つかりません。"));
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(seen.pointer, std::optional<Qt::CursorShape>(Qt::ArrowCursor));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestGuiPrompt::showMsg()
@@ -138,7 +160,8 @@ void TestGuiPrompt::noCharacterWrapsAlone_data()
     QTest::newRow("two lines' worth") << QStringLiteral("現在作業中のﾃﾞｰﾀを閉じます。") + sentence + sentence << false;
     QTest::newRow("path, then a long question")
         << QStringLiteral("/var/log/httpd/access_log.2024-01-01\r\n") + sentence +
-               QStringLiteral("処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。") + sentence + sentence
+               QStringLiteral("処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。") + sentence +
+               sentence
         << false;
     QTest::newRow("technical detail in Latin words")
         << QStringLiteral("ディスクに十分な空き領域がありません。\n(cannot store row 40898 of /tmp/quilvo/work.mdb: "

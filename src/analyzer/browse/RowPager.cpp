@@ -1,4 +1,5 @@
 #include "analyzer/browse/RowPager.h"
+#include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/SqlCondition.h"
 #include "common/ErrorReport.h"
 #include <QSqlError>
@@ -89,10 +90,10 @@ void RowPager::openCursor(ReadDirection direction, qint64 startRow, qint64 limit
     m_cursor.finish();
     m_cursor.setForwardOnly(true);
     if (!m_cursor.prepare(sql.text))
-        throw StepError(m_cursor.lastError().text());
+        throw SqlStepError(m_cursor.lastError());
     BindValues(m_cursor, sql.values);
     if (!m_cursor.exec())
-        throw StepError(m_cursor.lastError().text());
+        throw SqlStepError(m_cursor.lastError());
     m_direction = direction;
     m_nextRow = startRow;
     m_cursorLimit = limit;
@@ -112,7 +113,7 @@ QVariantList RowPager::nextRow()
             values.append(m_cursor.value(i));
     } else if (m_cursor.lastError().isValid()) {
         m_cursorOpen = false;
-        throw StepError(m_cursor.lastError().text());
+        throw SqlStepError(m_cursor.lastError());
     }
     m_nextRow += m_direction == ReadDirection::Forward ? 1 : -1;
     return values;

@@ -1,5 +1,6 @@
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/browse/ViewState.h"
+#include "analyzer/logdb/LogDatabase.h"
 #include "common/ErrorReport.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,10 +19,10 @@ void RunSingleRow(QSqlQuery &query, const QString &sql, const QVariantList &valu
 {
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw StepError(query.lastError().text());
+        throw SqlStepError(query.lastError());
     BindValues(query, values);
     if (!query.exec())
-        throw StepError(query.lastError().text());
+        throw SqlStepError(query.lastError());
     if (!query.next())
         throw StepError(QStringLiteral("no result row: %1").arg(sql));
 }

@@ -6,26 +6,6 @@
 namespace quilvo {
 namespace {
 
-// The arrow while a question is open over the busy pointer.
-class ArrowPointer {
-public:
-    ArrowPointer() : m_pushed(QApplication::overrideCursor() != nullptr)
-    {
-        if (m_pushed)
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    ~ArrowPointer()
-    {
-        if (m_pushed)
-            QApplication::restoreOverrideCursor();
-    }
-    ArrowPointer(const ArrowPointer &) = delete;
-    ArrowPointer &operator=(const ArrowPointer &) = delete;
-
-private:
-    bool m_pushed;
-};
-
 int Percent(qint64 position, qint64 length)
 {
     if (length <= 0 || position >= length)
@@ -69,29 +49,13 @@ void ProgressImportHandler::buildingIndexes()
 
 bool ProgressImportHandler::confirmCancel()
 {
-    bool cancel = false;
-    {
-        const ArrowPointer arrow;
-        cancel = ImportHandler::confirmCancel();
-    }
+    const bool cancel = ImportHandler::confirmCancel();
     if (!cancel) {
         m_readCancel = false;
         m_dialog.EnableCancel();
         RunEvents();
     }
     return cancel;
-}
-
-FileCheckResult ProgressImportHandler::notNcsa(const QString &path, LogFileKind kind)
-{
-    const ArrowPointer arrow;
-    return ImportHandler::notNcsa(path, kind);
-}
-
-ErrorAction ProgressImportHandler::failed(const ImportFailure &failure)
-{
-    const ArrowPointer arrow;
-    return ImportHandler::failed(failure);
 }
 
 void ProgressImportHandler::OnCancelRequested()

@@ -3,7 +3,7 @@
 // events run at most every ~30 ms, so a long import keeps the windows
 // responsive without being slowed by them; turns 中止 into a cancel request.
 // Questions and error reports go through the prompt seam as the default
-// handler asks them, with the arrow pointer while they are open.
+// handler asks them (the prompt shows the arrow while they are open).
 #include "analyzer/import/ImportHandler.h"
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -28,8 +28,6 @@ public:
     void buildingIndexes() override;
     // No clears ReadCancel and makes 中止 usable again.
     bool confirmCancel() override;
-    FileCheckResult notNcsa(const QString &path, LogFileKind kind) override;
-    ErrorAction failed(const ImportFailure &failure) override;
 
 private:
     void OnCancelRequested();

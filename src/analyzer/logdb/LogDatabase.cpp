@@ -40,7 +40,7 @@ LogDatabase::LogDatabase(const QString &path, LogAccess access) : m_name(UniqueC
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     try {
         if (!m_db.open())
-            throw StepError(QStringLiteral("cannot open database %1: %2").arg(path, m_db.lastError().text()));
+            throw SqlStepError(m_db.lastError(), QStringLiteral("cannot open database %1").arg(path));
         sqlite3 *handle = SqliteHandleOf(m_db);
         if (!handle)
             throw StepError(QStringLiteral("cannot open database %1: the SQL driver is not SQLite").arg(path));
@@ -57,6 +57,12 @@ LogDatabase::~LogDatabase()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+StepError SqlStepError(const QSqlError &error, const QString &context)
+{
+    const QString text = error.text();
+    return StepError(context.isEmpty() ? text : context + QStringLiteral(": ") + text, error.nativeErrorCode().toInt());
 }
 
 } // namespace quilvo

@@ -3,8 +3,11 @@
 // functions (SqlFunctions.h) registered. Each object owns a connection of its
 // own name; use it from the thread that made it, and destroy every query and
 // model on it before the object.
+#include "common/ErrorReport.h"
 #include <QSqlDatabase>
 #include <QString>
+
+class QSqlError;
 
 namespace quilvo {
 
@@ -28,5 +31,10 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
+
+// The StepError for a failed Qt SQL call: its text, numbered with SQLite's
+// result code so that the report can name a busy or damaged database (0 when
+// the driver gives no code).
+StepError SqlStepError(const QSqlError &error, const QString &context = {});
 
 } // namespace quilvo

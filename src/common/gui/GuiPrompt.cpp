@@ -108,6 +108,31 @@ QString WrapEvenly(const QString &text, const QFont &font, int widest)
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The arrow while a question is open over the busy pointer; the busy
+// pointer's owner gets it back when the question is answered.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_pushed(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_pushed)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking()
+    {
+        if (m_pushed)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+
+private:
+    bool m_pushed;
+};
+
+} // namespace
+
 int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons)
 {
     QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
@@ -132,7 +157,10 @@ int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, 
     box.setDefaultButton(qobject_cast<QPushButton *>(added.first()));
     if (specs.size() == 1)
         box.setEscapeButton(added.first());
-    box.exec();
+    {
+        const ArrowWhileAsking arrow;
+        box.exec();
+    }
     const qsizetype index = added.indexOf(box.clickedButton());
     return index >= 0 ? specs.at(index).result : specs.last().result;
 }
@@ -147,6 +175,7 @@ std::optional<QString> GuiPrompt::input(const QString &title, const QString &lab
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -158,6 +187,7 @@ OpenFileAnswer GuiPrompt::openFiles(const OpenFileRequest &request)
     PrepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return {dialog.selectedFiles(), int(request.filters.indexOf(dialog.selectedNameFilter()))};
@@ -169,6 +199,7 @@ QString GuiPrompt::saveFile(const OpenFileRequest &request)
     PrepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
