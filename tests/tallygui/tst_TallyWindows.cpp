@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -94,6 +95,7 @@ private slots:
     void urlColumnWidthsStoredAndRestored();
     void failedRunAbortUnloads();
     void thousandsOfUrlColumnsOpenAndScroll();
+    void urlBoxKeepsSidewaysKeys();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -104,6 +106,28 @@ private:
     AnalyzerSettings m_settings;
     std::unique_ptr<BrowseContext> m_context;
 };
+
+// The window previews the paging keys for its grid, but Left and Right in
+// the specified-URL box move its text cursor.
+void TallyWindowsTest::urlBoxKeepsSidewaysKeys()
+{
+    m_view.TargetChoice = TargetUrlChoice::SpecifiedUrl;
+    m_view.TargetText = QStringLiteral("/*");
+    frmSyukei window(*m_context);
+    QCOMPARE(window.model()->rowCount(), 3);
+    window.show();
+    QLineEdit *edit = window.cmbTarget[1]->lineEdit();
+    QVERIFY(edit && edit->isEnabled());
+    edit->setText(QStringLiteral("/*.htm"));
+    edit->setCursorPosition(6);
+    window.grid()->setCurrentIndex(window.model()->index(0, 0));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(edit->cursorPosition(), 5);
+    QCOMPARE(window.grid()->currentIndex().row(), 0);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(window.grid()->currentIndex().row(), 1);
+    QCOMPARE(edit->text(), QStringLiteral("/*.htm"));
+}
 
 void TallyWindowsTest::init()
 {

@@ -1,6 +1,7 @@
 #include "analyzer/browse/DataGrid.h"
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -22,6 +23,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+}
+
+bool DataGrid::TakesPreviewedKey(const QWidget &target, const QKeyEvent &key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !IsPagingKey(key.key()))
+        return false;
+    const bool sideways = key.key() == Qt::Key_Left || key.key() == Qt::Key_Right;
+    return !(sideways && qobject_cast<const QLineEdit *>(&target));
 }
 
 bool DataGrid::IsPagingKey(int key)

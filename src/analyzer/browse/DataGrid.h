@@ -13,6 +13,11 @@ public:
 
     // True for the six paging keys (Page Up, Page Down and the four arrows).
     static bool IsPagingKey(int key);
+    // Whether a key pressed in target, a control of the grid's window, goes
+    // to the grid instead: the paging keys without modifiers (Alt+Down still
+    // opens a list), except Left and Right in a text box, where they move the
+    // text cursor.
+    static bool TakesPreviewedKey(const QWidget &target, const QKeyEvent &key);
     // Moves the current row for a paging key; other keys do nothing.
     void pageKey(int key);
     // Rows that fit in the viewport (at least 1).

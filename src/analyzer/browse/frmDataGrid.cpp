@@ -326,12 +326,7 @@ bool frmDataGrid::previewKey(const QWidget &target, const QKeyEvent &key)
         m_outputCancel = true;
         return false; // the control still sees Esc
     }
-    // Modified keys (Alt+Down opening a list, Ctrl+End in the grid) keep their meaning.
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !DataGrid::IsPagingKey(key.key()))
-        return false;
-    // Left and Right do nothing in the grid; in a text box they move the cursor.
-    const bool sideways = key.key() == Qt::Key_Left || key.key() == Qt::Key_Right;
-    if (sideways && qobject_cast<const QLineEdit *>(&target))
+    if (!DataGrid::TakesPreviewedKey(target, key))
         return false;
     m_grid->pageKey(key.key());
     return true;

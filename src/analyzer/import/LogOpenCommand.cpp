@@ -39,7 +39,9 @@ QString FilterPattern(int fileTypInd)
 void OpenError(const QString &description, int number)
 {
     ShowMsg(QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"),
-            description + QStringLiteral("(ｴﾗｰｺｰﾄﾞ") + QString::number(number) + QLatin1Char(')'), kStopOk);
+            ErrorReportText(description, number) + QStringLiteral("(ｴﾗｰｺｰﾄﾞ") + QString::number(number) +
+                QLatin1Char(')'),
+            kStopOk);
 }
 
 // The main window disabled while the import runs.

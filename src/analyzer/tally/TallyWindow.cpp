@@ -250,8 +250,15 @@ bool TallyWindow::handleKey(int key)
 
 bool TallyWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)->key()))
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const auto *target = qobject_cast<QWidget *>(watched);
+        // A combo box's open list is a window of its own and keeps its keys.
+        const bool ownControl = target && target->window() == this;
+        if (ownControl && (key.key() == Qt::Key_Escape || DataGrid::TakesPreviewedKey(*target, key)) &&
+            handleKey(key.key()))
+            return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
