@@ -2,11 +2,12 @@
 # Times the whole `quilvo-cli import` (parse, store, index) against GoAccess
 # on generated NCSA logs, runs of both tools interleaved so that a busy machine
 # weighs on both alike. Prints per size the median wall time, lines per
-# second, the ratio to GoAccess, median CPU time and the peak RSS of all runs.
+# second, the ratio to the reference, median CPU time and the peak RSS of all runs.
 #
 # usage: bench/run-import-bench.sh BUILD_DIR [WORK_DIR]
 #   RUNS=3               runs per tool and size
 #   SIZES="1000000 10000000"
+#   BASELINE_CLI=PATH    compare against this quilvo-cli (an earlier build) instead of GoAccess
 # The logs are generated once into WORK_DIR (default $TMPDIR/quilvo-bench) and kept.
 set -euo pipefail
 
@@ -20,7 +21,14 @@ gen=$build/bench/gen-ncsa-log
 for tool in "$cli" "$gen" /usr/bin/time; do
     [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done
-command -v goaccess > /dev/null || { echo "goaccess is not installed (apt-get install goaccess)" >&2; exit 1; }
+baseline=${BASELINE_CLI:-}
+if [ -n "$baseline" ]; then
+    [ -x "$baseline" ] || { echo "missing $baseline" >&2; exit 1; }
+    reference=baseline
+else
+    command -v goaccess > /dev/null || { echo "goaccess is not installed (apt-get install goaccess)" >&2; exit 1; }
+    reference=goaccess
+fi
 mkdir -p "$work"
 
 # measure COMMAND...: prints "wall_seconds cpu_seconds peak_rss_kb"
@@ -33,32 +41,44 @@ measure() {
     awk 'END { printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time.txt"
 }
 
+# import_with CLI LOG LINES: one timed import, checked for the stored count.
+import_with() {
+    rm -f "$work/out.mdb"
+    measure "$1" import -o "$work/out.mdb" --utc-offset +0900 --line-ends crlf --exclude none "$2"
+    stored=$(sed -n 's/.*総ﾚｺｰﾄﾞ数 \([0-9,]*\)件.*/\1/p' "$work/stdout.txt" | tr -d ,)
+    [ "$stored" = "$3" ] || { echo "unexpected output: $(cat "$work/stdout.txt")" >&2; exit 1; }
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { sort -g | tail -1; }
 
 echo "quilvo-cli: $cli import -o OUT.mdb --utc-offset +0900 --line-ends crlf --exclude none LOG"
-echo "goaccess:   goaccess LOG --log-format=COMMON -o OUT.html --no-progress"
+if [ "$reference" = baseline ]; then
+    echo "baseline:   $baseline import (the same arguments)"
+else
+    echo "goaccess:   goaccess LOG --log-format=COMMON -o OUT.html --no-progress"
+fi
 echo "runs per tool and size: $runs; $(nproc) cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-10s %-10s %9s %12s %9s %9s %10s\n' lines tool "wall s" "lines/s" ratio "cpu s" "peak MiB"
 for lines in $sizes; do
     log=$work/ncsa-$lines.log
     [ -s "$log" ] || "$gen" "$lines" "$log" --seed 1
     : > "$work/quilvo.txt"
-    : > "$work/goaccess.txt"
+    : > "$work/$reference.txt"
     for _ in $(seq "$runs"); do
-        rm -f "$work/out.mdb"
-        measure "$cli" import -o "$work/out.mdb" --utc-offset +0900 --line-ends crlf --exclude none "$log" \
-            >> "$work/quilvo.txt"
-        stored=$(sed -n 's/.*総ﾚｺｰﾄﾞ数 \([0-9,]*\)件.*/\1/p' "$work/stdout.txt" | tr -d ,)
-        [ "$stored" = "$lines" ] || { echo "unexpected output: $(cat "$work/stdout.txt")" >&2; exit 1; }
-        measure goaccess "$log" --log-format=COMMON -o "$work/out.html" --no-progress >> "$work/goaccess.txt"
+        import_with "$cli" "$log" "$lines" >> "$work/quilvo.txt"
+        if [ "$reference" = baseline ]; then
+            import_with "$baseline" "$log" "$lines" >> "$work/baseline.txt"
+        else
+            measure goaccess "$log" --log-format=COMMON -o "$work/out.html" --no-progress >> "$work/goaccess.txt"
+        fi
     done
-    goaccess_wall=$(cut -d' ' -f1 "$work/goaccess.txt" | median)
-    for tool in quilvo goaccess; do
+    reference_wall=$(cut -d' ' -f1 "$work/$reference.txt" | median)
+    for tool in quilvo "$reference"; do
         wall=$(cut -d' ' -f1 "$work/$tool.txt" | median)
         cpu=$(cut -d' ' -f2 "$work/$tool.txt" | median)
         rss=$(cut -d' ' -f3 "$work/$tool.txt" | maximum)
-        awk -v n="$lines" -v t="$tool" -v w="$wall" -v g="$goaccess_wall" -v c="$cpu" -v r="$rss" \
+        awk -v n="$lines" -v t="$tool" -v w="$wall" -v g="$reference_wall" -v c="$cpu" -v r="$rss" \
             'BEGIN { printf "%-10d %-10s %9.2f %12.0f %8.2fx %9.2f %10.1f\n", n, t, w, n / w, g / w, c, r / 1024 }'
     done
 done
