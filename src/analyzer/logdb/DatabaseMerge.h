@@ -1,0 +1,60 @@
+#pragma once
+// Merging saved database files into a new working database (GetLogMdb): the
+// first accepted file is copied, the rows of every later one are inserted
+// with ATTACH (its path a bound value), and the indexes are built once at the
+// end. The analyzer (progress dialog, questions through the prompt seam) and
+// quilvo-cli (its own policy) share it through MergeHandler.
+#include "analyzer/logdb/MdbFile.h"
+#include "common/General.h"
+#include <QString>
+#include <QStringList>
+
+namespace quilvo {
+
+enum class MergeStep {
+    CheckFile,   // chkMdbType
+    CopyFirst,   // the first accepted file copied to the working file
+    InsertRows,  // the rows of a later file inserted
+    BuildIndex,  // the indexes of the working file
+};
+
+struct MergeFailure {
+    MergeStep step;
+    QString path; // the file being merged; the working file for BuildIndex
+    QString description;
+    int number; // the error's number, 0 when it has none
+};
+
+// What the merge tells and asks; every call comes on the merging thread.
+class MergeHandler {
+public:
+    virtual ~MergeHandler() = default;
+    // Before file counter (1..total) is merged, and after it was; true when
+    // 中止 was pressed since the last call.
+    virtual bool report(int counter, int total, const QString &path, bool merged) = 0;
+    // After a cancel request: true stops the merge (the rows merged so far stay).
+    virtual bool confirmCancel() = 0;
+    // A file of kind NotAnalyzerFile or StandardFormat among several: true stops
+    // the merge (as a cancel), false skips the file.
+    virtual bool refused(const QString &path, MdbKind kind) = 0;
+    // The error report: Retry runs the step again, Ignore skips the file (for
+    // BuildIndex: leaves the file without indexes), Abort ends the merge.
+    virtual ErrorAction failed(const MergeFailure &failure) = 0;
+};
+
+enum class MergeOutcome {
+    Completed,     // every file was merged or skipped, at least one merged
+    NothingMerged, // no file could be merged: no working file exists
+    Cancelled,     // stopped by the user; the working file holds the rows merged so far
+    Aborted,       // a failed step was answered Abort
+};
+
+struct MergeResult {
+    MergeOutcome outcome = MergeOutcome::Completed;
+    int merged = 0; // files merged
+};
+
+// Merges files (two or more paths) into workingPath, deleted first.
+MergeResult GetLogMdb(const QStringList &files, const QString &workingPath, MergeHandler &handler);
+
+} // namespace quilvo
