@@ -29,8 +29,9 @@ struct MergeFailure {
 class MergeHandler {
 public:
     virtual ~MergeHandler() = default;
-    // Before file counter (1..total) is merged, and after it was; true when
-    // 中止 was pressed since the last call.
+    // Before file counter (1..total) is merged (merged false; only for a file
+    // that passed the check), and after it is done (merged true; for every
+    // file, merged or skipped); true when 中止 was pressed since the last call.
     virtual bool report(int counter, int total, const QString &path, bool merged) = 0;
     // After a cancel request: true stops the merge (the rows merged so far stay).
     virtual bool confirmCancel() = 0;
@@ -45,8 +46,9 @@ public:
 enum class MergeOutcome {
     Completed,     // every file was merged or skipped, at least one merged
     NothingMerged, // no file could be merged: no working file exists
-    Cancelled,     // stopped by the user; the working file holds the rows merged so far
-    Aborted,       // a failed step was answered Abort
+    Cancelled,     // stopped by the user (or a refusal answered Yes); the working file,
+                   // when a file was merged, holds the rows merged so far without indexes
+    Aborted,       // a failed step was answered Abort; the working file as after a cancel
 };
 
 struct MergeResult {
@@ -54,7 +56,8 @@ struct MergeResult {
     int merged = 0; // files merged
 };
 
-// Merges files (two or more paths) into workingPath, deleted first.
+// Merges files (two or more paths; one works too) into workingPath, deleted
+// first. Never throws: every failure goes through handler.failed.
 MergeResult GetLogMdb(const QStringList &files, const QString &workingPath, MergeHandler &handler);
 
 } // namespace quilvo

@@ -99,13 +99,32 @@ std::optional<LogPeriod> MakeLogIndex(const QString &path)
     const QString indexContext = QStringLiteral("cannot build the indexes of %1").arg(path);
     PrepareIndexBuild(db.get(), indexContext);
     ExecSql(db.get(), createIndexes, indexContext);
+    return ReadLogPeriod(db.get(), path);
+}
+
+std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path)
+{
     const QString periodContext = QStringLiteral("cannot read the period of %1").arg(path);
-    SqliteStatement period = PrepareSql(db.get(), readPeriod, periodContext);
+    SqliteStatement period = PrepareSql(db, readPeriod, periodContext);
     if (sqlite3_step(period.get()) != SQLITE_ROW)
-        ThrowSqliteError(db.get(), periodContext);
+        ThrowSqliteError(db, periodContext);
     if (sqlite3_column_type(period.get(), 0) == SQLITE_NULL)
         return std::nullopt;
     return LogPeriod{ColumnDateTime(period.get(), 0), ColumnDateTime(period.get(), 1)};
+}
+
+void DropLogIndexes(sqlite3 *db, const QString &path)
+{
+    QString sql = QStringLiteral("BEGIN;");
+    for (const QString &column : IndexedColumnNames())
+        sql += QStringLiteral("DROP INDEX IF EXISTS \"%1\";").arg(column);
+    sql += QStringLiteral("COMMIT;");
+    try {
+        ExecSql(db, sql.toUtf8().constData(), QStringLiteral("cannot drop the indexes of %1").arg(path));
+    } catch (const StepError &) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // no transaction left open
+        throw;
+    }
 }
 
 } // namespace quilvo

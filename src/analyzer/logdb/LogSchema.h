@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+struct sqlite3;
+
 namespace quilvo {
 
 // Column names of WWW in column order (positions 0..7 index DisplayedFields).
@@ -26,5 +28,13 @@ void MakeLogMdb(const QString &path);
 // Builds the three indexes and returns the first and last access time,
 // or nullopt when the table is empty. Throws StepError.
 std::optional<LogPeriod> MakeLogIndex(const QString &path);
+
+// The first and last access time of WWW in the open database db (at path, for
+// the messages), or nullopt when the table is empty. Throws StepError.
+std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path);
+
+// Drops the three indexes of WWW in db, where present, so that a bulk insert
+// runs without them; MakeLogIndex builds them again. Throws StepError.
+void DropLogIndexes(sqlite3 *db, const QString &path);
 
 } // namespace quilvo

@@ -20,12 +20,19 @@ enum class MdbKind : int {
 // held by another writer reads as it was last committed.
 MdbKind chkMdbType(const QString &path);
 
+// The Part's refusal of a file of kind NotAnalyzerFile or StandardFormat: the
+// title ("読込ｴﾗｰ" / "読込不可") and the text (path, CR LF, the reason), without
+// the question the merge appends. Empty for AnalyzerFile.
+QString MdbRefusalTitle(MdbKind kind);
+QString MdbRefusalText(const QString &path, MdbKind kind);
+
 struct LoadedData {
     qint64 totalRecords = 0;
     std::optional<LogPeriod> period; // unset when the table is empty
 };
 
-// TotalRecords and LogPeriod of the database at path (read-only). Throws StepError.
+// TotalRecords and LogPeriod of the database at path (read-only; busy and
+// damaged files as chkMdbType). Throws StepError.
 LoadedData ReadLoadedData(const QString &path);
 
 } // namespace quilvo

@@ -1,0 +1,148 @@
+#include "analyzer/logdb/DatabaseMerge.h"
+#include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "analyzer/logdb/SqliteCalls.h"
+#include "common/ErrorReport.h"
+#include <QFile>
+#include <functional>
+
+namespace quilvo {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+enum class StepResult { Done, Skipped, Aborted };
+
+// Runs step until it succeeds or the handler answers Ignore or Abort.
+StepResult RunMergeStep(MergeHandler &handler, MergeStep kind, const QString &path, const std::function<void()> &step)
+{
+    for (;;) {
+        try {
+            step();
+            return StepResult::Done;
+        } catch (const StepError &error) {
+            switch (handler.failed(MergeFailure{kind, path, error.description(), error.number()})) {
+            case ErrorAction::Retry:
+                break;
+            case ErrorAction::Ignore:
+                return StepResult::Skipped;
+            case ErrorAction::Abort:
+                return StepResult::Aborted;
+            }
+        }
+    }
+}
+
+void RemoveWorkingFile(const QString &path)
+{
+    for (const char *suffix : {"", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The open working database: the copy of the first file, without indexes.
+class WorkingDatabase {
+public:
+    explicit WorkingDatabase(const QString &path) : m_path(path)
+    {
+        m_db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
+        // A scratch file: no fsync; the journal stays, so a failed insert rolls
+        // back to the rows merged before (it only journals the pages it changes).
+        ExecSql(m_db.get(), "PRAGMA synchronous=OFF; PRAGMA journal_mode=DELETE;",
+                QStringLiteral("cannot prepare %1").arg(path));
+        DropLogIndexes(m_db.get(), path);
+    }
+
+    // Appends every row of WWW of the file at path, all or none. Throws StepError.
+    void insertRowsOf(const QString &path)
+    {
+        const QString context = QStringLiteral("cannot insert the rows of %1").arg(path);
+        SqliteStatement attach = PrepareSql(m_db.get(), "ATTACH DATABASE ? AS src", context);
+        const QByteArray name = path.toUtf8();
+        sqlite3_bind_text(attach.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(attach.get()) != SQLITE_DONE)
+            ThrowSqliteError(m_db.get(), context);
+        attach.reset();
+        const auto detach = [this] { sqlite3_exec(m_db.get(), "DETACH DATABASE src", nullptr, nullptr, nullptr); };
+        try {
+            ExecSql(m_db.get(), "INSERT INTO main.WWW SELECT * FROM src.WWW", context);
+        } catch (...) {
+            detach();
+            throw;
+        }
+        detach();
+    }
+
+private:
+    QString m_path;
+    SqliteHandle m_db;
+};
+
+} // namespace
+
+MergeResult GetLogMdb(const QStringList &files, const QString &workingPath, MergeHandler &handler)
+{
+    RemoveWorkingFile(workingPath);
+    MergeResult result;
+    std::unique_ptr<WorkingDatabase> working;
+    const int total = static_cast<int>(files.size());
+    // A cancel request seen by report(): confirmed, it ends the merge.
+    const auto cancelled = [&handler](bool requested) { return requested && handler.confirmCancel(); };
+    for (int counter = 1; counter <= total; ++counter) {
+        const QString &path = files[counter - 1];
+        MdbKind kind = MdbKind::AnalyzerFile;
+        StepResult step = RunMergeStep(handler, MergeStep::CheckFile, path, [&] { kind = chkMdbType(path); });
+        if (step == StepResult::Done && kind != MdbKind::AnalyzerFile) {
+            if (handler.refused(path, kind)) {
+                result.outcome = MergeOutcome::Cancelled;
+                break;
+            }
+            step = StepResult::Skipped;
+        }
+        if (step == StepResult::Done) {
+            if (cancelled(handler.report(counter, total, path, false))) {
+                result.outcome = MergeOutcome::Cancelled;
+                break;
+            }
+            if (!working) {
+                step = RunMergeStep(handler, MergeStep::CopyFirst, path, [&] {
+                    SafeCopyFile(path, workingPath);
+                    try {
+                        working = std::make_unique<WorkingDatabase>(workingPath);
+                    } catch (const StepError &) {
+                        RemoveWorkingFile(workingPath);
+                        throw;
+                    }
+                });
+            } else {
+                step = RunMergeStep(handler, MergeStep::InsertRows, path, [&] { working->insertRowsOf(path); });
+            }
+            if (step == StepResult::Done)
+                ++result.merged;
+        }
+        if (step == StepResult::Aborted) {
+            result.outcome = MergeOutcome::Aborted;
+            break;
+        }
+        if (cancelled(handler.report(counter, total, path, true))) {
+            result.outcome = MergeOutcome::Cancelled;
+            break;
+        }
+    }
+    working.reset();
+    if (result.merged == 0) {
+        if (result.outcome == MergeOutcome::Completed)
+            result.outcome = MergeOutcome::NothingMerged;
+        return result;
+    }
+    if (result.outcome == MergeOutcome::Completed) {
+        const StepResult built =
+            RunMergeStep(handler, MergeStep::BuildIndex, workingPath, [&] { MakeLogIndex(workingPath); });
+        if (built == StepResult::Aborted)
+            result.outcome = MergeOutcome::Aborted;
+    }
+    return result;
+}
+
+} // namespace quilvo

@@ -1,0 +1,142 @@
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "common/ErrorReport.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace quilvo {
+
+namespace {
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+// The file error number of an errno value from a write, a flush or a rename.
+int NumberOfErrno(int code, const QString &target)
+{
+    switch (code) {
+    case ENOSPC:
+    case EFBIG: // over the file-size limit: as full a disk as the user can see
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return file_error::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+        return file_error::kAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return QFileInfo(target).dir().exists() ? file_error::kNotFound : file_error::kPathNotFound;
+    default:
+        return file_error::kDeviceIo;
+    }
+}
+
+std::filesystem::path FileSystemPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Flushes what the system holds of the open file to the disk; false on failure (errno set).
+bool SyncToDisk(int descriptor)
+{
+#ifdef Q_OS_WIN
+    return _commit(descriptor) == 0;
+#else
+    return ::fsync(descriptor) == 0;
+#endif
+}
+
+// Makes the rename itself durable (POSIX: the directory entry). Best effort.
+void SyncDirectory([[maybe_unused]] const QString &directory)
+{
+#ifndef Q_OS_WIN
+    const int descriptor = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+#endif
+}
+
+// Writes all of source into part, synced. Throws StepError.
+void WritePart(QFile &source, QFile &part, const QString &target)
+{
+    const auto fail = [&](const QString &what, int number) {
+        throw StepError(QStringLiteral("cannot write %1: %2 (%3)").arg(target, what, part.errorString()), number);
+    };
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        fail(QStringLiteral("cannot create %1").arg(part.fileName()), FileErrorNumber(part));
+    QByteArray buffer(kChunkBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = source.read(buffer.data(), buffer.size());
+        if (read < 0)
+            throw StepError(QStringLiteral("cannot read %1: %2").arg(source.fileName(), source.errorString()),
+                            file_error::kDeviceIo);
+        if (read == 0)
+            break;
+        errno = 0;
+        for (qint64 written = 0; written < read;) {
+            const qint64 n = part.write(buffer.constData() + written, read - written);
+            if (n <= 0)
+                fail(QStringLiteral("write failed"), part.error() == QFileDevice::ResourceError
+                                                         ? file_error::kDiskFull
+                                                         : NumberOfErrno(errno, target));
+            written += n;
+        }
+    }
+    errno = 0;
+    if (!SyncToDisk(part.handle()))
+        fail(QStringLiteral("cannot flush to the disk"), NumberOfErrno(errno, target));
+    part.close();
+    if (part.error() != QFileDevice::NoError)
+        fail(QStringLiteral("cannot close"), NumberOfErrno(errno, target));
+}
+
+} // namespace
+
+void SafeCopyFile(const QString &source, const QString &target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        const int number = QFileInfo(source).isDir() ? file_error::kAccessDenied : FileErrorNumber(input);
+        throw StepError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()), number);
+    }
+    const QString partPath = target + QStringLiteral(".part");
+    QFile part(partPath);
+    try {
+        WritePart(input, part, target);
+    } catch (const StepError &) {
+        part.close();
+        QFile::remove(partPath);
+        throw;
+    }
+    // One step: the target is the old file or the whole new one, never a mix.
+    std::error_code error;
+    std::filesystem::rename(FileSystemPath(partPath), FileSystemPath(target), error);
+    if (error) {
+        QFile::remove(partPath);
+        throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
+                        error.category() == std::generic_category() || error.category() == std::system_category()
+                            ? NumberOfErrno(error.value(), target)
+                            : file_error::kDeviceIo);
+    }
+    SyncDirectory(QFileInfo(target).absolutePath());
+}
+
+} // namespace quilvo
