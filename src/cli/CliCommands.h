@@ -4,8 +4,9 @@
 namespace quilvo::cli {
 
 // Each returns the process exit status: 0 success, 1 failure, 2 bad usage
-// or (import --strict) a rejected input.
+// or (import, merge --strict) a rejected input.
 int runImport(const QStringList &args);
+int runMerge(const QStringList &args);
 int runDump(const QStringList &args);
 int runTally(const QStringList &args);
 

@@ -3,18 +3,15 @@
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "common/General.h"
 #include "common/SettingsStore.h"
 #include "common/UtcOffset.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 namespace quilvo::cli {
@@ -45,19 +42,6 @@ const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int signal)
-{
-    interrupted = 1;
-    std::signal(signal, SIG_DFL); // a second one ends the program at once
-}
-
-void PrintError(const QString &message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
 
 int Fail(const QString &message, int status)
 {
@@ -214,7 +198,7 @@ public:
 
     ProgressReply report(int, int, const QString &, qint64, qint64, qint64) override
     {
-        return interrupted ? ProgressReply::CancelRequested : ProgressReply::Continue;
+        return Interrupted() ? ProgressReply::CancelRequested : ProgressReply::Continue;
     }
 
     bool confirmCancel() override { return true; }
@@ -271,33 +255,6 @@ QString UnreadableLog(const QStringList &logs)
     return {};
 }
 
-// Reserves a file name beside output for the database being built; empty
-// with error set when the directory cannot take a new file.
-QString ReserveTemporary(const QString &output, QString &error)
-{
-    QTemporaryFile file(output + QStringLiteral(".XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        error = QStringLiteral("cannot write %1: %2").arg(output, file.errorString());
-        return {};
-    }
-    return file.fileName();
-}
-
-void RemoveTemporary(const QString &path)
-{
-    for (const char *suffix : {"", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-// The status text the analyzer shows at the end of an import.
-QString EndOfImportText(const ImportResult &result)
-{
-    const QString count = QLocale(QLocale::English).toString(result.totalRecords);
-    const QString period = result.period ? PeriodCaption(result.period->first, result.period->last) : QString();
-    return period + QStringLiteral("総ﾚｺｰﾄﾞ数 ") + count + QStringLiteral("件");
-}
-
 int Import(const ImportArguments &arguments)
 {
     if (const QString error = UnreadableLog(arguments.logs); !error.isEmpty())
@@ -310,34 +267,27 @@ int Import(const ImportArguments &arguments)
             return Fail(QStringLiteral("%1 is also a log to read").arg(arguments.output), kUsage);
     }
     QString error;
-    const QString temporary = ReserveTemporary(arguments.output, error);
-    if (temporary.isEmpty())
+    TemporaryOutput temporary(arguments.output);
+    if (!temporary.reserve(error))
         return Fail(error, kFailure);
 
     CliImportHandler handler(arguments.strict);
-    ImportDriver driver(MakeOptions(arguments, temporary), handler);
+    ImportDriver driver(MakeOptions(arguments, temporary.path()), handler);
     const ImportResult result = driver.GetLogText(arguments.logs);
     if (result.outcome != ImportOutcome::Completed) {
-        RemoveTemporary(temporary);
         if (handler.rejected)
             return Fail(QStringLiteral("rejected (--strict); %1 not written").arg(arguments.output), kUsage);
         return Fail(QStringLiteral("%1; %2 not written")
-                        .arg(interrupted ? QStringLiteral("interrupted") : QStringLiteral("failed"), arguments.output),
+                        .arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), arguments.output),
                     kFailure);
     }
-    std::error_code renamed;
-    std::filesystem::rename(temporary.toStdWString(), arguments.output.toStdWString(), renamed);
-    if (renamed) {
-        RemoveTemporary(temporary);
-        return Fail(
-            QStringLiteral("cannot write %1: %2").arg(arguments.output, QString::fromLocal8Bit(renamed.message())),
-            kFailure);
-    }
+    if (!temporary.commit(error))
+        return Fail(error, kFailure);
     if (handler.skippedLines > 0 || handler.skippedFiles > 0)
         PrintError(QStringLiteral("quilvo-cli import: skipped %1 malformed line(s) and %2 file(s)")
                        .arg(handler.skippedLines)
                        .arg(handler.skippedFiles));
-    std::printf("%s\n", EndOfImportText(result).toLocal8Bit().constData());
+    std::printf("%s\n", EndOfLoadText(result.totalRecords, result.period).toLocal8Bit().constData());
     return 0;
 }
 
@@ -349,8 +299,7 @@ int runImport(const QStringList &args)
     const std::optional<ImportArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    InstallInterruptHandlers();
     return Import(*arguments);
 }
 

@@ -1,4 +1,4 @@
-// quilvo-cli: scripted imports and exports over the analyzer's core.
+// quilvo-cli: scripted imports, merges and exports over the analyzer's core.
 #include "cli/CliCommands.h"
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,6 +9,7 @@ const char *usage =
     "usage: quilvo-cli COMMAND [OPTIONS] ...\n"
     "commands:\n"
     "  import   read NCSA log files into a database file\n"
+    "  merge    merge log database files into one database file\n"
     "  dump     write the rows of a database file as CSV\n"
     "  tally    count the records of a database file as the tally windows do\n"
     "run 'quilvo-cli COMMAND --help' for the options of a command\n";
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == QLatin1String("import"))
         return quilvo::cli::runImport(args);
+    if (command == QLatin1String("merge"))
+        return quilvo::cli::runMerge(args);
     if (command == QLatin1String("dump"))
         return quilvo::cli::runDump(args);
     if (command == QLatin1String("tally"))

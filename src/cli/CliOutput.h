@@ -1,0 +1,45 @@
+#pragma once
+// What the commands that write a log database share: the output written
+// beside itself under a temporary name and renamed into place only on
+// success, the end-of-load text, interrupts and error lines on stderr.
+#include "analyzer/logdb/LogSchema.h"
+#include <QString>
+#include <optional>
+
+namespace quilvo::cli {
+
+// SIGINT and SIGTERM set Interrupted(); a second one ends the program at once.
+void InstallInterruptHandlers();
+bool Interrupted();
+
+// One line on stderr.
+void PrintError(const QString &message);
+
+// A file name reserved beside output (output + ".XXXXXX.tmp") for the
+// database being built. Destroyed before commit(), it removes the file (and
+// its journal). A process killed meanwhile leaves only that temporary file,
+// which nothing reads; output stays as it was.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(QString output) : m_output(std::move(output)) {}
+    ~TemporaryOutput();
+    TemporaryOutput(const TemporaryOutput &) = delete;
+    TemporaryOutput &operator=(const TemporaryOutput &) = delete;
+
+    // Creates the temporary file; false with error set when the directory cannot take it.
+    bool reserve(QString &error);
+    const QString &path() const { return m_path; }
+    // Renames the temporary file over output in one step; false with error set
+    // (the temporary file is then removed).
+    bool commit(QString &error);
+
+private:
+    void remove();
+    QString m_output;
+    QString m_path;
+};
+
+// The status text the analyzer shows after a load: the period and the record count.
+QString EndOfLoadText(qint64 totalRecords, const std::optional<LogPeriod> &period);
+
+} // namespace quilvo::cli

@@ -1,0 +1,223 @@
+// quilvo-cli merge: saved log databases into one, as the analyzer's database
+// open command merges several files (GetLogMdb), for scripted merges.
+#include "analyzer/logdb/DatabaseMerge.h"
+#include "analyzer/logdb/MdbFile.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
+#include "common/ErrorReport.h"
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+
+namespace quilvo::cli {
+
+namespace {
+
+const char *const usage = "usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
+                          "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
+                          "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
+                          "database open command does: the rows of every file in order, duplicates kept,\n"
+                          "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
+                          "same check. OUT.mdb is written beside itself under a temporary name and\n"
+                          "replaced only on success.\n"
+                          "  -o, --output OUT.mdb   the database file to make\n"
+                          "  --strict               a file that is not a log database of this analyzer\n"
+                          "                         (or cannot be read) fails the merge (exit status 2)\n"
+                          "                         instead of being reported and skipped\n"
+                          "  --help                 show this text\n"
+                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+int Fail(const QString &message, int status)
+{
+    PrintError(QStringLiteral("quilvo-cli merge: ") + message);
+    return status;
+}
+
+struct MergeArguments {
+    QString output;
+    QStringList files;
+    bool strict = false;
+};
+
+// The arguments, or nullopt with the exit status in status (0 after --help).
+std::optional<MergeArguments> ParseArguments(const QStringList &args, int &status)
+{
+    MergeArguments arguments;
+    status = kUsage;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(usage, stdout);
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg == QLatin1String("--strict")) {
+            arguments.strict = true;
+        } else if (arg == QLatin1String("--")) {
+            arguments.files += args.mid(i + 1);
+            break;
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (i + 1 == args.size()) {
+                Fail(QStringLiteral("%1 wants a value").arg(arg), kUsage);
+                return std::nullopt;
+            }
+            arguments.output = args[++i];
+        } else if (arg.startsWith(QLatin1String("--output="))) {
+            arguments.output = arg.mid(9);
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QLatin1String(usage)), kUsage);
+            return std::nullopt;
+        } else {
+            arguments.files.append(arg);
+        }
+    }
+    if (arguments.output.isEmpty()) {
+        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QLatin1String(usage)), kUsage);
+        return std::nullopt;
+    }
+    if (arguments.files.isEmpty()) {
+        Fail(QStringLiteral("no database file given\n%1").arg(QLatin1String(usage)), kUsage);
+        return std::nullopt;
+    }
+    return arguments;
+}
+
+// The Part's refusal on stderr: the title, then the text's lines.
+void PrintRefusal(const QString &path, MdbKind kind, const QString &outcome)
+{
+    QString text = MdbRefusalText(path, kind);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    PrintError(QStringLiteral("%1: %2 (%3)").arg(MdbRefusalTitle(kind), text, outcome));
+}
+
+// A failed step's report on stderr, in the words of the error report.
+void PrintFailure(const QString &path, const QString &description, int number)
+{
+    QString text = ErrorReportText(description, number);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    PrintError(QStringLiteral("%1: %2").arg(path, text));
+}
+
+// Answers the merge's questions without asking anyone: refused and unreadable
+// files are reported and skipped (or, strict, end the merge); any other
+// failure ends it. An interrupt cancels after the file being merged.
+class CliMergeHandler final : public MergeHandler {
+public:
+    explicit CliMergeHandler(bool strict) : m_strict(strict) {}
+
+    bool rejected = false; // a --strict rejection ended the merge
+    int skippedFiles = 0;
+
+    bool report(int, int, const QString &, bool) override { return Interrupted(); }
+    bool confirmCancel() override { return true; }
+
+    bool refused(const QString &path, MdbKind kind) override
+    {
+        PrintRefusal(path, kind, m_strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
+        return reject();
+    }
+
+    ErrorAction failed(const MergeFailure &failure) override
+    {
+        PrintFailure(failure.path, failure.description, failure.number);
+        if (failure.step == MergeStep::CheckFile)
+            return reject() ? ErrorAction::Abort : ErrorAction::Ignore;
+        return ErrorAction::Abort;
+    }
+
+private:
+    bool reject()
+    {
+        ++skippedFiles;
+        rejected = rejected || m_strict;
+        return m_strict;
+    }
+
+    bool m_strict;
+};
+
+// One file: checked as the analyzer checks a single file, then copied.
+int CopyOne(const QString &file, const QString &temporary)
+{
+    try {
+        const MdbKind kind = chkMdbType(file);
+        if (kind != MdbKind::AnalyzerFile) {
+            PrintRefusal(file, kind, QStringLiteral("not written"));
+            return kFailure;
+        }
+        SafeCopyFile(file, temporary);
+    } catch (const StepError &error) {
+        PrintFailure(file, error.description(), error.number());
+        return kFailure;
+    }
+    return 0;
+}
+
+int MergeMany(const MergeArguments &arguments, const QString &temporary)
+{
+    CliMergeHandler handler(arguments.strict);
+    const MergeResult result = GetLogMdb(arguments.files, temporary, handler);
+    switch (result.outcome) {
+    case MergeOutcome::Completed:
+        if (handler.skippedFiles > 0)
+            PrintError(QStringLiteral("quilvo-cli merge: merged %1 file(s), skipped %2")
+                           .arg(result.merged)
+                           .arg(handler.skippedFiles));
+        return 0;
+    case MergeOutcome::NothingMerged:
+        return Fail(QStringLiteral("no file could be merged; %1 not written").arg(arguments.output), kFailure);
+    case MergeOutcome::Cancelled:
+        if (handler.rejected)
+            return Fail(QStringLiteral("rejected (--strict); %1 not written").arg(arguments.output), kUsage);
+        return Fail(QStringLiteral("interrupted; %1 not written").arg(arguments.output), kFailure);
+    case MergeOutcome::Aborted:
+        return Fail(QStringLiteral("failed; %1 not written").arg(arguments.output), kFailure);
+    }
+    return kFailure;
+}
+
+int Merge(const MergeArguments &arguments)
+{
+    for (const QString &file : arguments.files) {
+        if (!QFileInfo::exists(file))
+            return Fail(QStringLiteral("%1: no such file").arg(file), kFailure);
+    }
+    if (QFileInfo(arguments.output).isDir())
+        return Fail(QStringLiteral("%1: is a directory").arg(arguments.output), kFailure);
+    QString error;
+    TemporaryOutput temporary(arguments.output);
+    if (!temporary.reserve(error))
+        return Fail(error, kFailure);
+    const int status = arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
+                                                   : MergeMany(arguments, temporary.path());
+    if (status != 0)
+        return status;
+    LoadedData loaded;
+    try {
+        loaded = ReadLoadedData(temporary.path());
+    } catch (const StepError &e) {
+        return Fail(ErrorReportText(e.description(), e.number()), kFailure);
+    }
+    if (!temporary.commit(error))
+        return Fail(error, kFailure);
+    std::printf("%s\n", EndOfLoadText(loaded.totalRecords, loaded.period).toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace
+
+int runMerge(const QStringList &args)
+{
+    int status = 0;
+    const std::optional<MergeArguments> arguments = ParseArguments(args, status);
+    if (!arguments)
+        return status;
+    InstallInterruptHandlers();
+    return Merge(*arguments);
+}
+
+} // namespace quilvo::cli
