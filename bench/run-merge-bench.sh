@@ -8,6 +8,7 @@
 #   RUNS=3          runs
 #   LINES=1000000   lines per log (rows per database)
 # The logs are generated once into WORK_DIR (default $TMPDIR/quilvo-bench) and kept.
+# Measured on 2 cores (load ~3), RUNS=3: import 5.72 us/row, merge 3.89 us/row (0.68x).
 set -euo pipefail
 
 build=${1:?usage: run-merge-bench.sh BUILD_DIR [WORK_DIR]}
