@@ -42,7 +42,9 @@ const char *const usage = "usage: quilvo-cli tally url|client-url|url-time|weekd
                           "  --default-docs NAME[,NAME] the default document names\n"
                           "  --home-ext EXT,EXT         the home-page extensions\n"
                           "  --help                     show this text\n"
-                          "--private, --default-docs and --home-ext default to the analyzer's settings.\n"
+                          "Without them, --private takes the private address patterns of the analyzer's\n"
+                          "display options (表示ｵﾌﾟｼｮﾝ), --default-docs and --home-ext the default documents\n"
+                          "and home-page extensions of its tally options (集計ｵﾌﾟｼｮﾝ).\n"
                           "Exit status: 0 success, 1 failure or a refused tally, 2 bad usage.\n";
 
 enum class TallyKind { Url, ClientUrl, UrlTime, WeekdayHour };

@@ -12,6 +12,8 @@ const char *usage =
     "  merge    merge log database files into one database file\n"
     "  dump     write the rows of a database file as CSV\n"
     "  tally    count the records of a database file as the tally windows do\n"
+    "import and tally take their defaults from the analyzer's stored options: line ends,\n"
+    "exclusions, private address patterns, default documents and home-page extensions\n"
     "run 'quilvo-cli COMMAND --help' for the options of a command\n";
 }
 

@@ -3,6 +3,7 @@
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
+#include "common/SettingsStore.h"
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QProcess>
@@ -42,6 +43,7 @@ private slots:
     void filters();
     void refusals_data();
     void refusals();
+    void storedPrivatePatternsAreTheDefault();
 
 private:
     CliResult run(const QStringList &args);
@@ -175,6 +177,32 @@ void TallyCommandTest::refusals()
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(result.err).contains(message), result.err.constData());
     QCOMPARE(result.out, QByteArray());
+}
+
+// The private view without --private uses the patterns the display options
+// stored, as the analyzer's own private view does.
+void TallyCommandTest::storedPrivatePatternsAreTheDefault()
+{
+    const QString section = QStringLiteral("PrivateIP");
+    SettingsStore store(kAnalyzerApplication);
+    {
+        const SettingsBatch batch(store);
+        store.Write(section, QStringLiteral("IP0"), QString());
+        store.Write(section, QStringLiteral("IP4"), QStringLiteral("9.*"));
+    }
+    const CliResult stored = run({QStringLiteral("url"), small, QStringLiteral("--view"), QStringLiteral("private")});
+    const CliResult given = run({QStringLiteral("url"), small, QStringLiteral("--view"), QStringLiteral("private"),
+                                 QStringLiteral("--private"), QStringLiteral("9.*")});
+    store.Delete(section);
+    store.Sync();
+    const CliResult standard = run({QStringLiteral("url"), small, QStringLiteral("--view"), QStringLiteral("private")});
+    QCOMPARE(stored.exitCode, 0);
+    QCOMPARE(stored.out, given.out);
+    QCOMPARE(standard.exitCode, 0);
+    QVERIFY2(stored.out != standard.out, stored.out.constData()); // 9.* and 192.168.* see other records
+    QVERIFY(QString::fromUtf8(run({QStringLiteral("--help")}).out).contains(QStringLiteral("表示ｵﾌﾟｼｮﾝ")));
+    const CliResult overview = test::RunCli({QStringLiteral("--help")}, &env);
+    QVERIFY(overview.out.contains("private address patterns"));
 }
 
 QTEST_GUILESS_MAIN(TallyCommandTest)

@@ -87,8 +87,7 @@ AnalyzerSettings AnalyzerSettings::Load(const SettingsStore &store, const QStrin
     AnalyzerSettings s;
     ReadPlacement(store, s);
     ReadSettingsSection(store, appDir, s);
-    s.ryakuField = store.Read(QLatin1String(settings::kFieldItem), key::RyakuField,
-                              QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ,接続日時,ｻｰﾋﾞｽ状態,対象URL"));
+    s.ryakuField = store.Read(QLatin1String(settings::kFieldItem), key::RyakuField, kDefaultRyakuField);
     s.siteiIp = store.Read(kIpAddressSection, key::SiteiIp, QStringLiteral("192.168.*"));
     s.pingIp = store.Read(kIpAddressSection, key::PingIp, QStringLiteral("127.0.0.1"));
     const QString privateIp = QLatin1String(settings::kPrivateIp);
@@ -119,6 +118,30 @@ void AnalyzerSettings::StoreAtShutdown(SettingsStore &store) const
     store.Write(section, key::AccessViewFlg, QString::number(accessViewFlg));
     store.Write(kIpAddressSection, key::SiteiIp, siteiIp);
     store.Write(kIpAddressSection, key::PingIp, pingIp);
+}
+
+void AnalyzerSettings::StoreDisplayOptions(SettingsStore &store) const
+{
+    const SettingsBatch batch(store);
+    store.Write(QLatin1String(settings::kFieldItem), key::RyakuField, ryakuField);
+    store.Write(kSettingsSection, key::LineFeedTp, QString::number(lineFeedTp));
+    const QString privateSection = QLatin1String(settings::kPrivateIp);
+    for (int i = 0; i < int(privateIp.size()); ++i)
+        store.Write(privateSection, key::Ip + QString::number(i), privateIp[i]);
+    store.Write(kSettingsSection, key::OpenFlg, QString::number(openFlg));
+}
+
+void AnalyzerSettings::StoreTallyOptions(SettingsStore &store) const
+{
+    const SettingsBatch batch(store);
+    const QString syukei = QLatin1String(settings::kSyukei);
+    store.Write(syukei, key::DefHtml0, defHtml0);
+    store.Write(syukei, key::DefHtml1, defHtml1);
+    store.Write(syukei, key::Hpc, hpc);
+    store.Write(syukei, key::Dtc, QString::number(dtc));
+    const QString notExt = QLatin1String(settings::kNotExt);
+    store.Write(notExt, key::Flg, QString::number(flg));
+    store.Write(notExt, key::Typ, typ);
 }
 
 QStringList ReadList(const SettingsStore &store, const QString &section, const QString &keyPrefix, int count)

@@ -29,6 +29,9 @@ inline constexpr char kTargetUrl4[] = "TargetURL4";
 inline constexpr char kCsvList[] = "CSVList";
 } // namespace settings
 
+// The columns the list window shows when no choice is stored (RyakuField).
+inline const QString kDefaultRyakuField = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ,接続日時,ｻｰﾋﾞｽ状態,対象URL");
+
 // Stored integers keep the values the store has always used.
 struct AnalyzerSettings {
     // Settings
@@ -58,6 +61,10 @@ struct AnalyzerSettings {
     static AnalyzerSettings Load(const SettingsStore &store, const QString &appDir);
     // The keys the main window writes at shutdown (placement only when winState is 0).
     void StoreAtShutdown(SettingsStore &store) const;
+    // The keys the display options write on OK: RyakuField, LineFeedTp, IP0..IP6, OpenFlg.
+    void StoreDisplayOptions(SettingsStore &store) const;
+    // The keys the tally options write on OK: DefHtml0, DefHtml1, HPc, DTc; Flg, Typ.
+    void StoreTallyOptions(SettingsStore &store) const;
 };
 
 // Numbered list keys (URL0.., colw0.., List0..): entries 0..count-1, empty ones skipped.
