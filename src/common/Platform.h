@@ -2,6 +2,7 @@
 // Everything that differs between Windows and Linux, behind one small layer.
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 
 namespace quilvo::platform {
 
@@ -30,5 +31,12 @@ QStringList CommandLineItems();
 // Starts program (a path) as a separate process with no arguments, through no
 // shell, without waiting; false when it cannot be started.
 bool StartDetached(const QString &program);
+
+// path for std::filesystem (UTF-16 on Windows, the file-name encoding elsewhere).
+std::filesystem::path FileSystemPath(const QString &path);
+// Flushes what the system holds of the open file to the disk; false on failure (errno set).
+bool SyncToDisk(int descriptor);
+// Makes a rename in directory durable (POSIX: the directory entry). Best effort.
+void SyncDirectory(const QString &directory);
 
 } // namespace quilvo::platform

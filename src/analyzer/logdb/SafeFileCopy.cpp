@@ -1,17 +1,12 @@
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "common/ErrorReport.h"
+#include "common/Platform.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace quilvo {
 
@@ -43,37 +38,6 @@ int NumberOfErrno(int code, const QString &target)
     }
 }
 
-std::filesystem::path FileSystemPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Flushes what the system holds of the open file to the disk; false on failure (errno set).
-bool SyncToDisk(int descriptor)
-{
-#ifdef Q_OS_WIN
-    return _commit(descriptor) == 0;
-#else
-    return ::fsync(descriptor) == 0;
-#endif
-}
-
-// Makes the rename itself durable (POSIX: the directory entry). Best effort.
-void SyncDirectory([[maybe_unused]] const QString &directory)
-{
-#ifndef Q_OS_WIN
-    const int descriptor = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-#endif
-}
-
 // Writes all of source into part, synced. Throws StepError.
 void WritePart(QFile &source, QFile &part, const QString &target)
 {
@@ -94,14 +58,13 @@ void WritePart(QFile &source, QFile &part, const QString &target)
         for (qint64 written = 0; written < read;) {
             const qint64 n = part.write(buffer.constData() + written, read - written);
             if (n <= 0)
-                fail(QStringLiteral("write failed"), part.error() == QFileDevice::ResourceError
-                                                         ? file_error::kDiskFull
-                                                         : NumberOfErrno(errno, target));
+                fail(QStringLiteral("write failed"),
+                     part.error() == QFileDevice::ResourceError ? file_error::kDiskFull : NumberOfErrno(errno, target));
             written += n;
         }
     }
     errno = 0;
-    if (!SyncToDisk(part.handle()))
+    if (!platform::SyncToDisk(part.handle()))
         fail(QStringLiteral("cannot flush to the disk"), NumberOfErrno(errno, target));
     part.close();
     if (part.error() != QFileDevice::NoError)
@@ -128,7 +91,7 @@ void SafeCopyFile(const QString &source, const QString &target)
     }
     // One step: the target is the old file or the whole new one, never a mix.
     std::error_code error;
-    std::filesystem::rename(FileSystemPath(partPath), FileSystemPath(target), error);
+    std::filesystem::rename(platform::FileSystemPath(partPath), platform::FileSystemPath(target), error);
     if (error) {
         QFile::remove(partPath);
         throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
@@ -136,7 +99,7 @@ void SafeCopyFile(const QString &source, const QString &target)
                             ? NumberOfErrno(error.value(), target)
                             : file_error::kDeviceIo);
     }
-    SyncDirectory(QFileInfo(target).absolutePath());
+    platform::SyncDirectory(QFileInfo(target).absolutePath());
 }
 
 } // namespace quilvo
