@@ -86,7 +86,7 @@ std::optional<MergeArguments> ParseArguments(const QStringList &args, int &statu
     return arguments;
 }
 
-// The Part's refusal on stderr: the title, then the text's lines.
+// The refusal on stderr: the title, then the text's lines.
 void PrintRefusal(const QString &path, MdbKind kind, const QString &outcome)
 {
     QString text = MdbRefusalText(path, kind);

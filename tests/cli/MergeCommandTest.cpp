@@ -87,7 +87,7 @@ void MergeCommandTest::singleFileIsCopied()
     QCOMPARE(test::ReadBytes(out), test::ReadBytes(b)); // the file byte for byte
 }
 
-// Refused files: reported with the Part's texts and skipped, or with --strict
+// Refused files: reported with the analyzer's texts and skipped, or with --strict
 // the merge stops (exit 2) and the old output stays. A single refused file
 // writes nothing.
 void MergeCommandTest::refused_data()

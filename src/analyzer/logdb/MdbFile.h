@@ -20,7 +20,7 @@ enum class MdbKind : int {
 // held by another writer reads as it was last committed.
 MdbKind chkMdbType(const QString &path);
 
-// The Part's refusal of a file of kind NotAnalyzerFile or StandardFormat: the
+// The refusal of a file of kind NotAnalyzerFile or StandardFormat: the
 // title ("読込ｴﾗｰ" / "読込不可") and the text (path, CR LF, the reason), without
 // the question the merge appends. Empty for AnalyzerFile.
 QString MdbRefusalTitle(MdbKind kind);
