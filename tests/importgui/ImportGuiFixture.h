@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the import window tests: a main window with its own settings,
-// directories and TMP, log lines in the machine's own zone (so the stored
-// times equal the written ones) and a look into the working database.
+// Shared by the import and database file window tests: a main window with
+// its own settings, directories and TMP, log lines in the machine's own zone
+// (so the stored times equal the written ones), the progress dialog's
+// captions and a look into the working database.
+#include "analyzer/import/PrgFrm.h"
 #include "analyzer/shell/frmMain.h"
 #include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
@@ -9,8 +11,11 @@
 #include "support/DatabaseQuery.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -78,6 +83,50 @@ struct ImportFixture {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the fixture");
         return path;
+    }
+};
+
+// The progress dialog's captions, in the order they were set.
+class CaptionRecorder : public QObject {
+public:
+    CaptionRecorder() { qApp->installEventFilter(this); }
+    ~CaptionRecorder() override { qApp->removeEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && watched->objectName() == QLatin1String("PrgFrm"))
+            captions.append(static_cast<QWidget *>(watched)->windowTitle());
+        return false;
+    }
+};
+
+// The visible progress dialog, or null.
+inline PrgFrm *ProgressDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<PrgFrm *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Presses 中止 as soon as the progress dialog first lets events run, and
+// notes whether the main window was disabled then and the button after.
+struct CancelPress {
+    bool pressed = false;
+    bool mainDisabled = false;
+
+    explicit CancelPress(QWidget &main)
+    {
+        QTimer::singleShot(0, &main, [this, &main] {
+            mainDisabled = !main.isEnabled();
+            if (PrgFrm *dialog = ProgressDialog()) {
+                QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+                pressed = !dialog->Command1->isEnabled();
+            }
+        });
     }
 };
 

@@ -22,31 +22,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Quilvo(NCSA)");
 
-// The progress dialog's captions, in the order they were set.
-class CaptionRecorder : public QObject {
-public:
-    CaptionRecorder() { qApp->installEventFilter(this); }
-    ~CaptionRecorder() override { qApp->removeEventFilter(this); }
-    QStringList captions;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowTitleChange && watched->objectName() == QLatin1String("PrgFrm"))
-            captions.append(static_cast<QWidget *>(watched)->windowTitle());
-        return false;
-    }
-};
-
-PrgFrm *ProgressDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<PrgFrm *>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 // Closes itself by name into log, so the closing order can be checked.
 class DataWindow : public QWidget {
 public:
@@ -242,19 +217,11 @@ void LogOpenCommandTest::cancelByButton()
     f.prompt.messageAnswers.enqueue(answer);
     const auto window = f.Open();
     window->ToolOn(true);
-    bool pressed = false;
-    bool mainDisabled = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        mainDisabled = !window->isEnabled();
-        if (PrgFrm *dialog = ProgressDialog()) {
-            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-            pressed = !dialog->Command1->isEnabled();
-        }
-    });
+    const CancelPress press(*window);
     window->menus().mnuFileOpen->trigger();
 
-    QVERIFY(pressed);
-    QVERIFY(mainDisabled);
+    QVERIFY(press.pressed);
+    QVERIFY(press.mainDisabled);
     QVERIFY(window->isEnabled());
     QCOMPARE(f.prompt.messages.size(), 1);
     QCOMPARE(f.prompt.messages.first().title, QStringLiteral("読込中止"));

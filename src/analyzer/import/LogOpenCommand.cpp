@@ -1,4 +1,5 @@
 #include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/PrgFrm.h"
@@ -6,22 +7,13 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
-#include "analyzer/state/SaveFileText.h"
 #include "common/BusyPointer.h"
-#include "common/ErrorReport.h"
 #include "common/General.h"
 #include "common/Prompt.h"
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <exception>
 
 namespace quilvo {
 namespace {
-
-constexpr int kOkCancelQuestion = 21;
-constexpr int kStopOk = 10;
 
 // The initial name pattern of the dialog for a FileTypInd value.
 QString FilterPattern(int fileTypInd)
@@ -36,26 +28,6 @@ QString FilterPattern(int fileTypInd)
     }
 }
 
-void OpenError(const QString &description, int number)
-{
-    ShowMsg(QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"),
-            ErrorReportText(description, number) + QStringLiteral("(ｴﾗｰｺｰﾄﾞ") + QString::number(number) +
-                QLatin1Char(')'),
-            kStopOk);
-}
-
-// The main window disabled while the import runs.
-class DisabledWindow {
-public:
-    explicit DisabledWindow(QWidget &window) : m_window(window) { m_window.setEnabled(false); }
-    ~DisabledWindow() { m_window.setEnabled(true); }
-    DisabledWindow(const DisabledWindow &) = delete;
-    DisabledWindow &operator=(const DisabledWindow &) = delete;
-
-private:
-    QWidget &m_window;
-};
-
 } // namespace
 
 LogOpenCommand::LogOpenCommand(MainWindowHost &main) : m_main(main) {}
@@ -69,17 +41,7 @@ const QStringList &LogOpenCommand::FileFilters()
 
 void LogOpenCommand::Run(LoadMode mode)
 {
-    if (!CloseDataWindows())
-        return;
-    m_main.ResetPeriod();
-    ApplicationState &state = m_main.state();
-    try {
-        if (mode == LoadMode::Interactive && !ChooseFiles())
-            return;
-        if (state.FileList.isEmpty() || !state.FileList.first().contains(QLatin1String(".LOG"), Qt::CaseInsensitive))
-            return;
-        state.TotalRecords = 0;
-        m_main.ResetForNewData();
+    RunLoadCommand(m_main, mode, QStringLiteral(".LOG"), [this] { return ChooseFiles(); }, [this] {
         switch (Import()) {
         case ImportOutcome::Aborted:
             m_main.CloseProgram();
@@ -91,29 +53,7 @@ void LogOpenCommand::Run(LoadMode mode)
             Publish();
             return;
         }
-    } catch (const StepError &error) {
-        OpenError(error.description(), error.number());
-    } catch (const std::exception &error) {
-        OpenError(QString::fromLocal8Bit(error.what()), 0);
-    }
-}
-
-bool LogOpenCommand::CloseDataWindows()
-{
-    QList<QPointer<QMdiSubWindow>> dataWindows;
-    for (QMdiSubWindow *window : m_main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->windowTitle().contains(QLatin1String("Quilvo(NCSA)")))
-            dataWindows.append(window);
-    }
-    if (dataWindows.isEmpty())
-        return true;
-    if (ShowMsg(QStringLiteral("確認"), QStringLiteral("現在作業中のﾃﾞｰﾀを閉じます。"), kOkCancelQuestion) != Ok)
-        return false;
-    for (auto window = dataWindows.crbegin(); window != dataWindows.crend(); ++window) {
-        if (*window)
-            (*window)->close();
-    }
-    return true;
+    });
 }
 
 bool LogOpenCommand::ChooseFiles()
@@ -170,9 +110,7 @@ void LogOpenCommand::Publish()
     const qint64 length = QFileInfo(state.DbName).size();
     m_main.RunAllAddressView();
     state.DataState = DataSource::WorkingFile;
-    m_main.EnableSaveCommands();
-    m_main.SetLoadedCaption();
-    m_main.SetSaveFileText(SaveFileText(PathPart(state.SaveFileName, PathMode::FileName), length));
+    ShowLoadedState(m_main, length);
 }
 
 } // namespace quilvo

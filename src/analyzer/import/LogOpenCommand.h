@@ -22,8 +22,6 @@ public:
     static const QStringList &FileFilters();
 
 private:
-    // False when the user cancelled the confirmation.
-    bool CloseDataWindows();
     // False when the dialog was cancelled.
     bool ChooseFiles();
     // GetLogText with the main window disabled and PrgFrm shown.

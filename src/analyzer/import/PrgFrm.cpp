@@ -78,8 +78,31 @@ void PrgFrm::ShowCentred()
 
 void PrgFrm::StartFile(int counter, int count, const QString &path)
 {
+    ShowFile(QStringLiteral("Logﾃﾞｰﾀ読込中"), counter, count, path);
+    PrgBar->setValue(0);
+}
+
+void PrgFrm::ShowMergeStart(int count)
+{
+    setWindowTitle(QStringLiteral("mdbﾃﾞｰﾀ読込中"));
+    PrgBar->setRange(0, count);
+    PrgBar->setValue(0);
+}
+
+void PrgFrm::StartMergeFile(int counter, int count, const QString &path)
+{
+    ShowFile(QStringLiteral("mdbﾃﾞｰﾀ読込中"), counter, count, path);
+}
+
+void PrgFrm::ShowFilesDone(int counter)
+{
+    PrgBar->setValue(counter);
+}
+
+void PrgFrm::ShowFile(const QString &captionStem, int counter, int count, const QString &path)
+{
     const QString counterText = CountText(counter) + QStringLiteral("／") + CountText(count);
-    setWindowTitle(QStringLiteral("Logﾃﾞｰﾀ読込中.... (") + counterText + QLatin1Char(')'));
+    setWindowTitle(captionStem + QStringLiteral(".... (") + counterText + QLatin1Char(')'));
     Label2->setText(QStringLiteral("読込ﾌｧｲﾙ数　") + counterText);
     m_path = path;
     const QFontMetrics metrics = Label1->fontMetrics();
@@ -87,7 +110,6 @@ void PrgFrm::StartFile(int counter, int count, const QString &path)
     m_shownPath = metrics.elidedText(path, Qt::ElideMiddle, qMax(room, 0));
     Label1->setText(ReadingText({}));
     Label1->setToolTip(path);
-    PrgBar->setValue(0);
 }
 
 void PrgFrm::ShowProgress(int percent, qint64 stored)

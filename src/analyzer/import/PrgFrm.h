@@ -1,6 +1,7 @@
 #pragma once
 // The import's progress dialog: the file counter, the file being read with its
-// stored-row count, a per-file progress bar and the 中止 button. Shown modeless
+// stored-row count, a per-file progress bar and the 中止 button; for the merge
+// of database files, the file being merged and a bar over the files. Shown modeless
 // (it blocks the other windows, it does not block its caller) while the main
 // window is disabled; it has no close box and ignores Esc. GUI thread only.
 #include <QDialog>
@@ -22,6 +23,12 @@ public:
     void ShowCentred();
     // A file starts: counter (1-based, skipped files included) of count.
     void StartFile(int counter, int count, const QString &path);
+    // The merge of count database files: its caption, and the bar counting the files merged.
+    void ShowMergeStart(int count);
+    // Database file counter of count is being merged; the bar keeps its value.
+    void StartMergeFile(int counter, int count, const QString &path);
+    // Database file counter is merged (or skipped).
+    void ShowFilesDone(int counter);
     // percent 0..100 of the current file; stored: its stored rows so far.
     void ShowProgress(int percent, qint64 stored);
     // The index step: its text, and 中止 disabled for good.
@@ -48,6 +55,8 @@ protected:
 
 private:
     void OnCommand1();
+    // Caption, Label2 and Label1 for file counter of count.
+    void ShowFile(const QString &captionStem, int counter, int count, const QString &path);
     QString ReadingText(const QString &countText) const;
 
     QWidget *m_owner;

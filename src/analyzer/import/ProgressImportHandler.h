@@ -1,27 +1,19 @@
 #pragma once
-// The analyzer's import handler: shows the progress in PrgFrm and lets window
-// events run at most every ~30 ms, so a long import keeps the windows
-// responsive without being slowed by them; turns 中止 into a cancel request.
+// The analyzer's import handler: shows the progress in PrgFrm through a
+// ProgressDialogLink (events at most every ~30 ms, 中止 as a cancel request).
 // Questions and error reports go through the prompt seam as the default
 // handler asks them (the prompt shows the arrow while they are open).
 #include "analyzer/import/ImportHandler.h"
-#include <QElapsedTimer>
-#include <QMetaObject>
+#include "analyzer/import/ProgressDialogLink.h"
 
 namespace quilvo {
-
-class PrgFrm;
 
 class ProgressImportHandler : public ImportHandler {
 public:
     // dialog and readCancel (the ReadCancel flag) outlive the handler.
     ProgressImportHandler(PrgFrm &dialog, bool &readCancel);
-    ~ProgressImportHandler() override;
-    ProgressImportHandler(const ProgressImportHandler &) = delete;
-    ProgressImportHandler &operator=(const ProgressImportHandler &) = delete;
 
-    // Interval between two runs of the event loop during the import, in ms.
-    static constexpr qint64 kEventInterval = 30;
+    static constexpr qint64 kEventInterval = ProgressDialogLink::kEventInterval;
 
     ProgressReply report(int fileIndex, int fileCount, const QString &path, qint64 storedInFile, qint64 position,
                          qint64 length) override;
@@ -30,14 +22,8 @@ public:
     bool confirmCancel() override;
 
 private:
-    void OnCancelRequested();
-    void RunEvents();
-
-    PrgFrm &m_dialog;
-    bool &m_readCancel;
+    ProgressDialogLink m_link;
     int m_file = 0; // the file index last reported
-    QElapsedTimer m_sinceEvents;
-    QMetaObject::Connection m_cancelConnection;
 };
 
 } // namespace quilvo
