@@ -1,5 +1,7 @@
 #include "analyzer/shell/frmMain.h"
 #include "analyzer/browse/ViewCommands.h"
+#include "analyzer/dbfiles/MdbOpenCommand.h"
+#include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/shell/CommandLineFiles.h"
 #include "analyzer/shell/MainPlacement.h"
@@ -135,12 +137,17 @@ void frmMain::LogOpen(LoadMode mode)
     LogOpenCommand(*this).Run(mode);
 }
 
-void frmMain::MdbOpen(LoadMode) {}
+void frmMain::MdbOpen(LoadMode mode)
+{
+    MdbOpenCommand(*this).Run(mode);
+}
 
 void frmMain::ConnectFileAndViewMenus()
 {
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
     connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
+    connect(m_menus.mnuFileSave, &QAction::triggered, this, [this] { SaveCommands(*this).Save(); });
+    connect(m_menus.mnuFileSaveAs, &QAction::triggered, this, [this] { SaveCommands(*this).SaveAs(); });
     connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     // The menu entry turns the switch over; the switch then ticks the entry.
     connect(m_menus.mnuViewDataOK, &QAction::triggered, this,

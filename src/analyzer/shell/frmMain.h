@@ -63,7 +63,7 @@ public:
     QString ConverterProgram() const;
 
 protected:
-    // The log-file import and the database open; the commands that own them fill these in.
+    // The log-file import and the database open (virtual, so tests can watch them).
     virtual void LogOpen(LoadMode mode);
     virtual void MdbOpen(LoadMode mode);
 

@@ -1,0 +1,58 @@
+#include "analyzer/dbfiles/SaveCommands.h"
+#include "analyzer/dbfiles/MdbOpenCommand.h"
+#include "analyzer/import/CommandSteps.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/MainWindowHost.h"
+#include "analyzer/state/SaveFileText.h"
+#include "common/BusyPointer.h"
+#include "common/ErrorReport.h"
+#include "common/General.h"
+#include "common/Prompt.h"
+#include <QFileInfo>
+
+namespace quilvo {
+namespace {
+constexpr int kQuestionYesNo = 24;
+} // namespace
+
+SaveCommands::SaveCommands(MainWindowHost &main) : m_main(main) {}
+
+void SaveCommands::Save()
+{
+    const ApplicationState &state = m_main.state();
+    if (state.DataState == DataSource::WorkingFile) {
+        const BusyPointer busy;
+        if (RunStep([&state] { SafeCopyFile(state.DbName, state.SaveFileName); }) == StepOutcome::Aborted)
+            return;
+    }
+    m_main.SetSaveFileText(SaveFileText(state.SaveFileName));
+}
+
+void SaveCommands::SaveAs()
+{
+    ApplicationState &state = m_main.state();
+    OpenFileRequest request;
+    request.title = QStringLiteral("名前を付けて保存");
+    request.directory = PathPart(state.SaveFileName, PathMode::Directory);
+    request.initialName = state.SaveFileName;
+    request.filters = QStringList{MdbOpenCommand::FileFilter()};
+    const QString target = prompt().saveFile(request);
+    if (target.isEmpty())
+        return;
+    RunWithErrorBox(QStringLiteral("保存ｴﾗｰ"), [&] {
+        if (QFileInfo::exists(target) &&
+            ShowMsg(QStringLiteral("上書き確認"), target + QStringLiteral("を上書きしますか？"), kQuestionYesNo) != Yes)
+            return;
+        // The live file itself (a saved file opened in place) needs no copy.
+        if (state.DataState == DataSource::WorkingFile || QFileInfo(state.DbName) != QFileInfo(target)) {
+            const BusyPointer busy;
+            SafeCopyFile(state.DbName, target);
+        }
+        // Only a target that holds the data becomes the one Save writes.
+        state.SaveFileName = target;
+        m_main.SetSaveFileText(SaveFileText(target));
+    });
+}
+
+} // namespace quilvo

@@ -1,0 +1,371 @@
+// The database open command in the main window: one saved file opened in
+// place (command line and file dialog), several merged into the working file
+// with the progress dialog, the refusals, 中止, the error report, and a merge
+// in which no file could be read.
+#include "DbFilesFixture.h"
+#include "analyzer/shell/MainMenus.h"
+#include "analyzer/shell/MainToolBar.h"
+#include "analyzer/state/SaveFileText.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace quilvo;
+using namespace quilvo::test;
+
+namespace {
+
+const QString kLoadedCaption = QStringLiteral("Quilvo(NCSA):");
+const QString kGoOnQuestion = QStringLiteral("\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。");
+const QString kDamaged = QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+
+QDateTime At(int day, int minute)
+{
+    return QDateTime(QDate(2000, 10, day), QTime(13, minute));
+}
+
+// The bad file of a table row, made in f: no WWW, a WWW of 14 fields, garbage,
+// or a saved database cut after its first page.
+QString BadFile(DbFilesFixture &f, const QString &kind)
+{
+    if (kind == QLatin1String("no WWW"))
+        return f.ForeignDb(QStringLiteral("other.mdb"), "LOG", 8);
+    if (kind == QLatin1String("14 fields"))
+        return f.ForeignDb(QStringLiteral("std.mdb"), "WWW", 14);
+    if (kind == QLatin1String("garbage"))
+        return f.PlainFile(QStringLiteral("junk.mdb"), QByteArray(8192, '\xA5'));
+    const QString saved = f.SavedDb(QStringLiteral("cut.mdb"), {1, 2, 3});
+    return f.PlainFile(QStringLiteral("cut.mdb"), Bytes(saved).left(4096));
+}
+
+} // namespace
+
+class MdbOpenCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLineOpensInPlace();
+    void fileDialog_data();
+    void fileDialog();
+    void merge_data();
+    void merge();
+    void singleFileRefused_data();
+    void singleFileRefused();
+    void badFileAmongSeveral_data();
+    void badFileAmongSeveral();
+    void cancelByButton_data();
+    void cancelByButton();
+    void noFileMerged();
+};
+
+// A saved file named on the command line is the live database itself: its
+// rows in the list window, its period, its name in panel 2, left unchanged.
+void MdbOpenCommandTest::commandLineOpensInPlace()
+{
+    DbFilesFixture f;
+    const QString path = f.SavedDb(QStringLiteral("nc031201.mdb"), {1, 2, 3});
+    const QByteArray before = Bytes(path);
+    const auto window = f.OpenWithView({path});
+
+    QVERIFY(f.prompt.messages.isEmpty());
+    QCOMPARE(f.state.DbName, path);
+    QCOMPARE(f.state.SaveFileName, path);
+    QCOMPARE(f.state.DataState, DataSource::SavedFile);
+    QCOMPARE(f.state.TotalRecords, 3);
+    QVERIFY(f.state.LogPeriod.has_value());
+    QCOMPARE(f.state.LogPeriod->first, At(10, 1));
+    QCOMPARE(f.state.LogPeriod->last, At(10, 3));
+    // The maximised list window adds its caption to the main window's.
+    QVERIFY2(window->windowTitle().startsWith(kLoadedCaption), qPrintable(window->windowTitle()));
+    QCOMPARE(window->statusPanels()->Panel2(), SaveFileText(QStringLiteral("nc031201.mdb"), before.size()));
+    QVERIFY(window->toolBar()->save->isEnabled());
+    QVERIFY(window->menus().mnuFileSave->isEnabled());
+    QVERIFY(window->menus().mnuFileSaveAs->isEnabled());
+    const QList<QMdiSubWindow *> lists = window->mdiArea()->subWindowList();
+    QCOMPARE(lists.size(), 1);
+    QVERIFY2(lists.first()->windowTitle().startsWith(QStringLiteral("全ｱﾄﾞﾚｽ表示")),
+             qPrintable(lists.first()->windowTitle()));
+    QVERIFY2(window->statusPanels()->Panel1().startsWith(QStringLiteral("【2000.10.10】総ﾚｺｰﾄﾞ数 3件 ／ 抽出件数 3件")),
+             qPrintable(window->statusPanels()->Panel1()));
+    QVERIFY(!QFile::exists(f.WorkingFile()));
+    QCOMPARE(Bytes(path), before);
+}
+
+// The file dialog: its request, dataPath2 from the answer, and the first
+// name alone deciding whether anything is opened.
+void MdbOpenCommandTest::fileDialog_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("one file") << QStringList{"a.mdb"} << true;
+    QTest::newRow("upper-case .MDB") << QStringList{"A.MDB"} << true;
+    QTest::newRow("first name without .mdb") << QStringList{"a.log", "b.mdb"} << false;
+    QTest::newRow("dialog cancelled") << QStringList{} << false;
+}
+
+void MdbOpenCommandTest::fileDialog()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, opened);
+    DbFilesFixture f;
+    const QString start = f.env.dir() + QStringLiteral("start/");
+    QDir().mkpath(start);
+    f.store.Write(QStringLiteral("Settings"), QStringLiteral("dataPath2"), start);
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(f.SavedDb(name, {1}));
+    f.prompt.fileAnswers.enqueue({paths, 0});
+    const auto window = f.Open();
+    window->menus().mnuFileOpen2->trigger();
+
+    QCOMPARE(f.prompt.fileRequests.size(), 1);
+    const OpenFileRequest &request = f.prompt.fileRequests.first();
+    QCOMPARE(request.directory, start);
+    QCOMPARE(request.filters, QStringList{"Access形式 (*.mdb)"});
+    QCOMPARE(request.initialName, QStringLiteral("*.mdb"));
+    QVERIFY(request.multiple);
+    QVERIFY(f.prompt.messages.isEmpty());
+    QCOMPARE(window->settings().dataPath2, paths.isEmpty() ? start : f.SavedDir());
+    if (!opened) {
+        QCOMPARE(f.state.DataState, DataSource::Nothing);
+        QCOMPARE(window->statusPanels()->Panel2(), NoSaveFileText());
+        QCOMPARE(window->allAddressViews, 0);
+        QVERIFY(!QFile::exists(f.WorkingFile()));
+        return;
+    }
+    QCOMPARE(f.state.DbName, paths.first());
+    QCOMPARE(f.state.DataState, DataSource::SavedFile);
+    QCOMPARE(f.state.TotalRecords, 1);
+    QCOMPARE(window->allAddressViews, 1);
+}
+
+// Two files, or a file with itself: every row of each in order (duplicates
+// kept), the working file indexed, the proposed save name in AppDir, the
+// progress dialog's captions, and the files merged left as they were.
+void MdbOpenCommandTest::merge_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<bool>("withItself");
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<QDateTime>("last");
+    QTest::newRow("two files") << "jan.MDB.old" << false
+                               << QStringList{"/p1.htm", "/p2.htm", "/p3.htm", "/p4.htm", "/p5.htm"} << "jan.mdb"
+                               << At(11, 5);
+    QTest::newRow("a file with itself") << "a.mdb" << true
+                                        << QStringList{"/p1.htm", "/p2.htm", "/p1.htm", "/p2.htm"} << "a.mdb"
+                                        << At(10, 2);
+}
+
+void MdbOpenCommandTest::merge()
+{
+    QFETCH(QString, firstName);
+    QFETCH(bool, withItself);
+    QFETCH(QStringList, urls);
+    QFETCH(QString, saveName);
+    QFETCH(QDateTime, last);
+    DbFilesFixture f;
+    const QString first = f.SavedDb(firstName, {1, 2});
+    const QString second = withItself ? first : f.SavedDb(QStringLiteral("feb.mdb"), {3, 4, 5}, 11);
+    const QByteArray firstBytes = Bytes(first);
+    const QByteArray secondBytes = Bytes(second);
+    f.prompt.fileAnswers.enqueue({{first, second}, 0});
+    const auto window = f.Open();
+    const CaptionRecorder recorder;
+    window->menus().mnuFileOpen2->trigger();
+
+    QVERIFY(f.prompt.messages.isEmpty());
+    // The first caption is the dialog's own, set before it is shown.
+    QCOMPARE(recorder.captions.mid(1),
+             QStringList({"mdbﾃﾞｰﾀ読込中", "mdbﾃﾞｰﾀ読込中.... (1／2)", "mdbﾃﾞｰﾀ読込中.... (2／2)"}));
+    QCOMPARE(StoredUrls(f.WorkingFile()), urls);
+    QCOMPARE(Query(f.WorkingFile(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), QStringList{"3"});
+    QCOMPARE(f.state.DbName, f.WorkingFile());
+    QCOMPARE(f.state.SaveFileName, f.state.AppDir + saveName);
+    QCOMPARE(f.state.DataState, DataSource::WorkingFile);
+    QCOMPARE(f.state.TotalRecords, urls.size());
+    QCOMPARE(f.state.LogPeriod->first, At(10, 1));
+    QCOMPARE(f.state.LogPeriod->last, last);
+    QCOMPARE(window->statusPanels()->Panel2(), SaveFileText(saveName, QFileInfo(f.WorkingFile()).size()));
+    QCOMPARE(window->windowTitle(), kLoadedCaption);
+    QVERIFY(window->menus().mnuFileSave->isEnabled());
+    QCOMPARE(window->allAddressViews, 1);
+    QVERIFY(window->isEnabled());
+    QVERIFY(!ProgressDialog());
+    QCOMPARE(f.prompt.busyDepth, 0);
+    QCOMPARE(Bytes(first), firstBytes);
+    QCOMPARE(Bytes(second), secondBytes);
+}
+
+// A single file that is not this analyzer's: the refusal (or, for a file
+// the database engine cannot read, the open error in Japanese), and the
+// earlier load stays as it was.
+void MdbOpenCommandTest::singleFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("reason"); // the text after the path, or the start of the open error
+    QTest::newRow("no WWW") << "no WWW" << "読込ｴﾗｰ" << "\r\n上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。";
+    QTest::newRow("14 fields") << "14 fields" << "読込不可"
+                               << "\r\n上記ﾌｧｲﾙはｽﾀﾝﾀﾞｰﾄﾞ型式のmdbﾌｧｲﾙです。ｽﾀﾝﾀﾞｰﾄﾞ型式用のQuilvo.exeをご使用下さい。";
+    QTest::newRow("garbage") << "garbage"
+                             << "ｵｰﾌﾟﾝｴﾗｰ" << kDamaged;
+    QTest::newRow("truncated") << "truncated"
+                               << "ｵｰﾌﾟﾝｴﾗｰ" << kDamaged;
+}
+
+void MdbOpenCommandTest::singleFileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, reason);
+    DbFilesFixture f;
+    const auto window = f.Open({f.SavedDb(QStringLiteral("earlier.mdb"), {1})});
+    const LoadedSnapshot before = LoadedSnapshot::Of(*window);
+    const QString bad = BadFile(f, kind);
+    f.prompt.fileAnswers.enqueue({{bad}, 0});
+    window->menus().mnuFileOpen2->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 1);
+    const AskedMessage &message = f.prompt.messages.first();
+    QCOMPARE(message.title, title);
+    QCOMPARE(message.buttons, MsgButtons::Ok);
+    if (title == QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ")) {
+        QVERIFY2(message.text.startsWith(reason), qPrintable(message.text));
+        QCOMPARE(message.icon, MsgIcon::Stop);
+    } else {
+        QCOMPARE(message.text, bad + reason);
+        QCOMPARE(message.icon, MsgIcon::Question);
+        QVERIFY(!window->ToolsEnabled());
+    }
+    VerifyUnchanged(before, *window);
+    QCOMPARE(window->allAddressViews, 1);
+}
+
+// A bad second file of three: the question (No skips it, Yes stops the
+// merge with nothing loaded) or, for a file the engine cannot read, the
+// error report (Ignore skips it, Abort ends the program).
+void MdbOpenCommandTest::badFileAmongSeveral_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text"); // after the path; for the error report its start
+    QTest::addColumn<QStringList>("urls"); // empty: nothing loaded
+    QTest::newRow("no WWW, go on") << "no WWW" << int(No) << "読込ｴﾗｰ"
+                                   << "\r\n上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。" + kGoOnQuestion
+                                   << QStringList{"/p1.htm", "/p3.htm"};
+    QTest::newRow("14 fields, stop")
+        << "14 fields" << int(Yes) << "読込不可"
+        << "\r\n上記ﾌｧｲﾙはｽﾀﾝﾀﾞｰﾄﾞ型式のmdbﾌｧｲﾙです。ｽﾀﾝﾀﾞｰﾄﾞ型式用のQuilvo.exeをご使用下さい。" + kGoOnQuestion
+        << QStringList{};
+    QTest::newRow("garbage, ignore") << "garbage" << int(Ignore) << "実行時ｴﾗｰが発生しました" << kDamaged
+                                     << QStringList{"/p1.htm", "/p3.htm"};
+    QTest::newRow("garbage, abort") << "garbage" << int(Abort) << "実行時ｴﾗｰが発生しました" << kDamaged
+                                    << QStringList{};
+}
+
+void MdbOpenCommandTest::badFileAmongSeveral()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QStringList, urls);
+    DbFilesFixture f;
+    const QString bad = BadFile(f, kind);
+    f.prompt.fileAnswers.enqueue(
+        {{f.SavedDb(QStringLiteral("a.mdb"), {1}), bad, f.SavedDb(QStringLiteral("c.mdb"), {3})}, 0});
+    f.prompt.messageAnswers.enqueue(answer);
+    const auto window = f.Open();
+    window->menus().mnuFileOpen2->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 1);
+    const AskedMessage &message = f.prompt.messages.first();
+    QCOMPARE(message.title, title);
+    if (answer == Yes || answer == No) {
+        QCOMPARE(message.text, bad + text);
+        QCOMPARE(message.buttons, MsgButtons::YesNo);
+    } else {
+        QVERIFY2(message.text.contains(text), qPrintable(message.text));
+        QCOMPARE(message.buttons, MsgButtons::AbortRetryIgnore);
+    }
+    QVERIFY(!f.state.ReadCancel);
+    if (answer == Abort) {
+        QVERIFY(!window->isVisible());
+        QVERIFY(!QFile::exists(f.WorkingFile()));
+        QCOMPARE(f.state.DataState, DataSource::Nothing);
+        return;
+    }
+    if (urls.isEmpty()) {
+        QCOMPARE(f.state.DataState, DataSource::Nothing);
+        QCOMPARE(window->statusPanels()->Panel2(), NoSaveFileText());
+        QVERIFY(!window->ToolsEnabled());
+        return;
+    }
+    QCOMPARE(StoredUrls(f.WorkingFile()), urls);
+    QCOMPARE(f.state.TotalRecords, urls.size());
+    QCOMPARE(f.state.DataState, DataSource::WorkingFile);
+}
+
+// 中止 pressed as the first file starts: Yes stops with the earlier load
+// kept and the view commands off; No merges on to the end.
+void MdbOpenCommandTest::cancelByButton_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Yes);
+    QTest::newRow("no") << int(No);
+}
+
+void MdbOpenCommandTest::cancelByButton()
+{
+    QFETCH(int, answer);
+    DbFilesFixture f;
+    const auto window = f.Open({f.SavedDb(QStringLiteral("earlier.mdb"), {1})});
+    const LoadedSnapshot before = LoadedSnapshot::Of(*window);
+    f.prompt.fileAnswers.enqueue(
+        {{f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3})}, 0});
+    f.prompt.messageAnswers.enqueue(answer);
+    const CancelPress press(*window);
+    window->menus().mnuFileOpen2->trigger();
+
+    QVERIFY(press.pressed);
+    QVERIFY(press.mainDisabled);
+    QVERIFY(window->isEnabled());
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QCOMPARE(f.prompt.messages.first().title, QStringLiteral("読込中止"));
+    QCOMPARE(f.prompt.messages.first().text, QStringLiteral("mdb読込を中止しますか？"));
+    QVERIFY(!f.state.ReadCancel);
+    QCOMPARE(f.prompt.busyDepth, 0);
+    if (answer == Yes) {
+        VerifyUnchanged(before, *window);
+        QVERIFY(!window->ToolsEnabled());
+        return;
+    }
+    QCOMPARE(StoredUrls(f.WorkingFile()), QStringList({"/p1.htm", "/p2.htm", "/p3.htm"}));
+    QCOMPARE(f.state.DataState, DataSource::WorkingFile);
+}
+
+// Every file of several refused and skipped: no working file, the earlier
+// load kept, and the message says so.
+void MdbOpenCommandTest::noFileMerged()
+{
+    DbFilesFixture f;
+    const auto window = f.Open({f.SavedDb(QStringLiteral("earlier.mdb"), {1})});
+    const LoadedSnapshot before = LoadedSnapshot::Of(*window);
+    f.prompt.fileAnswers.enqueue({{f.ForeignDb(QStringLiteral("x.mdb"), "LOG", 3),
+                                   f.ForeignDb(QStringLiteral("y.mdb"), "WWW", 14)},
+                                  0});
+    f.prompt.messageAnswers.append({int(No), int(No)});
+    window->menus().mnuFileOpen2->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 3);
+    const AskedMessage &last = f.prompt.messages.last();
+    QCOMPARE(last.title, QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"));
+    QCOMPARE(last.text, QStringLiteral("読み込めるmdbﾌｧｲﾙがなかったため、ﾃﾞｰﾀは読み込まれませんでした。"
+                                       "保存ﾌｧｲﾙ名は読込前のままです。"));
+    VerifyUnchanged(before, *window);
+    QVERIFY(!window->ToolsEnabled());
+    QVERIFY(!QFile::exists(f.WorkingFile()));
+}
+
+QTEST_MAIN(MdbOpenCommandTest)
+#include "tst_MdbOpenCommand.moc"
