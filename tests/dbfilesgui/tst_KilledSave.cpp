@@ -98,13 +98,16 @@ void KilledSaveTest::analyzerKilledDuringMergeStartsAgain()
     const QStringList files{LargeSavedDb(f, QStringLiteral("large.mdb"), {1, 2}),
                             f.SavedDb(QStringLiteral("small.mdb"), {3})};
     const QString working = f.WorkingFile();
+    const QString merging = f.state.TempDir + QLatin1String(kMergingDbName);
     QProcess first;
     first.setProcessEnvironment(ChildEnvironment(f));
     first.start(QStringLiteral(QUILVO_ANALYZER), files);
     QVERIFY(first.waitForStarted());
-    QVERIFY2(KillOnceWritten(first, working + QStringLiteral(".part")), first.readAllStandardError().constData());
-    const QByteArray left = Bytes(working);
-    QVERIFY2(left.isEmpty() || left == Bytes(files.first()), "the working file is half-written");
+    QVERIFY2(KillOnceWritten(first, merging + QStringLiteral(".part")), first.readAllStandardError().constData());
+    // The merge is built beside the working file, which it replaces only when complete.
+    QVERIFY2(!QFile::exists(working), "a killed merge replaced the working file");
+    const QByteArray left = Bytes(merging);
+    QVERIFY2(left.isEmpty() || left == Bytes(files.first()), "the merge's file is half-written");
 
     // The next start gets past the single-instance lock of the killed one and
     // merges anew: exactly the rows of both files, indexed.

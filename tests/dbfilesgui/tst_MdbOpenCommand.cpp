@@ -15,7 +15,8 @@ using namespace quilvo::test;
 namespace {
 
 const QString kLoadedCaption = QStringLiteral("Quilvo(NCSA):");
-const QString kGoOnQuestion = QStringLiteral("\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。");
+const QString kGoOnQuestion =
+    QStringLiteral("\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。");
 const QString kDamaged = QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
 
 QDateTime At(int day, int minute)
@@ -54,6 +55,7 @@ private slots:
     void cancelByButton_data();
     void cancelByButton();
     void noFileMerged();
+    void cancelKeepsEarlierWorkingData();
 };
 
 // A saved file named on the command line is the live database itself: its
@@ -150,9 +152,8 @@ void MdbOpenCommandTest::merge_data()
     QTest::newRow("two files") << "jan.MDB.old" << false
                                << QStringList{"/p1.htm", "/p2.htm", "/p3.htm", "/p4.htm", "/p5.htm"} << "jan.mdb"
                                << At(11, 5);
-    QTest::newRow("a file with itself") << "a.mdb" << true
-                                        << QStringList{"/p1.htm", "/p2.htm", "/p1.htm", "/p2.htm"} << "a.mdb"
-                                        << At(10, 2);
+    QTest::newRow("a file with itself") << "a.mdb" << true << QStringList{"/p1.htm", "/p2.htm", "/p1.htm", "/p2.htm"}
+                                        << "a.mdb" << At(10, 2);
 }
 
 void MdbOpenCommandTest::merge()
@@ -203,8 +204,11 @@ void MdbOpenCommandTest::singleFileRefused_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("reason"); // the text after the path, or the start of the open error
-    QTest::newRow("no WWW") << "no WWW" << "読込ｴﾗｰ" << "\r\n上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。";
-    QTest::newRow("14 fields") << "14 fields" << "読込不可"
+    QTest::newRow("no WWW") << "no WWW"
+                            << "読込ｴﾗｰ"
+                            << "\r\n上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。";
+    QTest::newRow("14 fields") << "14 fields"
+                               << "読込不可"
                                << "\r\n上記ﾌｧｲﾙはｽﾀﾝﾀﾞｰﾄﾞ型式のmdbﾌｧｲﾙです。ｽﾀﾝﾀﾞｰﾄﾞ型式用のQuilvo.exeをご使用下さい。";
     QTest::newRow("garbage") << "garbage"
                              << "ｵｰﾌﾟﾝｴﾗｰ" << kDamaged;
@@ -248,7 +252,7 @@ void MdbOpenCommandTest::badFileAmongSeveral_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text"); // after the path; for the error report its start
+    QTest::addColumn<QString>("text");     // after the path; for the error report its start
     QTest::addColumn<QStringList>("urls"); // empty: nothing loaded
     QTest::newRow("no WWW, go on") << "no WWW" << int(No) << "読込ｴﾗｰ"
                                    << "\r\n上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。" + kGoOnQuestion
@@ -344,6 +348,27 @@ void MdbOpenCommandTest::cancelByButton()
     QCOMPARE(f.state.DataState, DataSource::WorkingFile);
 }
 
+// A merge cancelled after an earlier merge leaves the earlier working data
+// as it was: the new merge is built beside it and replaces it only when done.
+void MdbOpenCommandTest::cancelKeepsEarlierWorkingData()
+{
+    DbFilesFixture f;
+    const auto window = f.Open({f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3})});
+    const QStringList earlier{"/p1.htm", "/p2.htm", "/p3.htm"};
+    QCOMPARE(StoredUrls(f.WorkingFile()), earlier);
+    const LoadedSnapshot before = LoadedSnapshot::Of(*window);
+    f.prompt.fileAnswers.enqueue(
+        {{f.SavedDb(QStringLiteral("c.mdb"), {4}), f.SavedDb(QStringLiteral("d.mdb"), {5})}, 0});
+    f.prompt.messageAnswers.enqueue(int(Yes));
+    const CancelPress press(*window);
+    window->menus().mnuFileOpen2->trigger();
+
+    QVERIFY(press.pressed);
+    VerifyUnchanged(before, *window);
+    QCOMPARE(StoredUrls(f.WorkingFile()), earlier);
+    QVERIFY(!QFile::exists(f.state.TempDir + QLatin1String(kMergingDbName)));
+}
+
 // Every file of several refused and skipped: no working file, the earlier
 // load kept, and the message says so.
 void MdbOpenCommandTest::noFileMerged()
@@ -351,9 +376,8 @@ void MdbOpenCommandTest::noFileMerged()
     DbFilesFixture f;
     const auto window = f.Open({f.SavedDb(QStringLiteral("earlier.mdb"), {1})});
     const LoadedSnapshot before = LoadedSnapshot::Of(*window);
-    f.prompt.fileAnswers.enqueue({{f.ForeignDb(QStringLiteral("x.mdb"), "LOG", 3),
-                                   f.ForeignDb(QStringLiteral("y.mdb"), "WWW", 14)},
-                                  0});
+    f.prompt.fileAnswers.enqueue(
+        {{f.ForeignDb(QStringLiteral("x.mdb"), "LOG", 3), f.ForeignDb(QStringLiteral("y.mdb"), "WWW", 14)}, 0});
     f.prompt.messageAnswers.append({int(No), int(No)});
     window->menus().mnuFileOpen2->trigger();
 

@@ -4,11 +4,13 @@
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/logdb/DatabaseMerge.h"
 #include "analyzer/logdb/MdbFile.h"
+#include "analyzer/logdb/SafeFileCopy.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/MainWindowHost.h"
 #include "common/BusyPointer.h"
 #include "common/General.h"
 #include "common/Prompt.h"
+#include <QFile>
 #include <QFileInfo>
 
 namespace quilvo {
@@ -35,12 +37,14 @@ QString MdbOpenCommand::ProposedMergeSaveName(const QString &appDir, const QStri
 
 void MdbOpenCommand::Run(LoadMode mode)
 {
-    RunLoadCommand(m_main, mode, QStringLiteral(".MDB"), [this] { return ChooseFiles(); }, [this] {
-        const QStringList &files = m_main.state().FileList;
-        const std::optional<Loaded> loaded = files.size() == 1 ? OpenInPlace(files.first()) : Merge();
-        if (loaded)
-            Publish(*loaded);
-    });
+    RunLoadCommand(
+        m_main, mode, QStringLiteral(".MDB"), [this] { return ChooseFiles(); },
+        [this] {
+            const QStringList &files = m_main.state().FileList;
+            const std::optional<Loaded> loaded = files.size() == 1 ? OpenInPlace(files.first()) : Merge();
+            if (loaded)
+                Publish(*loaded);
+        });
 }
 
 bool MdbOpenCommand::ChooseFiles()
@@ -75,6 +79,7 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
 {
     ApplicationState &state = m_main.state();
     const QString workingFile = state.TempDir + QLatin1String(kWorkingDbName);
+    const QString mergingFile = state.TempDir + QLatin1String(kMergingDbName);
     MergeResult result;
     {
         const DisabledWindow disabled(m_main.hostWindow());
@@ -83,10 +88,12 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
         ProgressMergeHandler handler(dialog, state.ReadCancel);
         dialog.ShowMergeStart(int(state.FileList.size()));
         dialog.ShowCentred();
-        result = GetLogMdb(state.FileList, workingFile, handler);
+        result = GetLogMdb(state.FileList, mergingFile, handler);
     }
     // The outcome says whether the merge was cancelled; the flag has done its work.
     state.ReadCancel = false;
+    if (result.outcome != MergeOutcome::Completed)
+        QFile::remove(mergingFile);
     switch (result.outcome) {
     case MergeOutcome::Aborted:
         m_main.CloseProgram();
@@ -95,7 +102,7 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
         m_main.ToolOn(false);
         return std::nullopt;
     case MergeOutcome::NothingMerged:
-        // No working file exists: the names and the state of the earlier load stay, as after a cancel.
+        // The names, the state and the data of the earlier load stay, as after a cancel.
         m_main.ToolOn(false);
         ShowMsg(kOpenErrorTitle,
                 QStringLiteral("読み込めるmdbﾌｧｲﾙがなかったため、ﾃﾞｰﾀは読み込まれませんでした。"
@@ -105,6 +112,7 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
     case MergeOutcome::Completed:
         break;
     }
+    ReplaceFile(mergingFile, workingFile);
     return Loaded{workingFile, ProposedMergeSaveName(state.AppDir, state.FileList.first()), DataSource::WorkingFile,
                   QFileInfo(workingFile).size()};
 }

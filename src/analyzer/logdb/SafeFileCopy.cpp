@@ -89,16 +89,24 @@ void SafeCopyFile(const QString &source, const QString &target)
         QFile::remove(partPath);
         throw;
     }
+    try {
+        ReplaceFile(partPath, target);
+    } catch (const StepError &) {
+        QFile::remove(partPath);
+        throw;
+    }
+}
+
+void ReplaceFile(const QString &source, const QString &target)
+{
     // One step: the target is the old file or the whole new one, never a mix.
     std::error_code error;
-    std::filesystem::rename(platform::FileSystemPath(partPath), platform::FileSystemPath(target), error);
-    if (error) {
-        QFile::remove(partPath);
+    std::filesystem::rename(platform::FileSystemPath(source), platform::FileSystemPath(target), error);
+    if (error)
         throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
                         error.category() == std::generic_category() || error.category() == std::system_category()
                             ? NumberOfErrno(error.value(), target)
                             : file_error::kDeviceIo);
-    }
     platform::SyncDirectory(QFileInfo(target).absolutePath());
 }
 

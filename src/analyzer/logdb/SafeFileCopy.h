@@ -13,4 +13,8 @@ namespace quilvo {
 // (target + ".part", which nothing reads) is replaced by the next copy.
 void SafeCopyFile(const QString &source, const QString &target);
 
+// Renames source (a complete file in target's directory) over target in one
+// step. Throws StepError (with a file error number); source stays on failure.
+void ReplaceFile(const QString &source, const QString &target);
+
 } // namespace quilvo

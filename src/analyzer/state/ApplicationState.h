@@ -38,6 +38,9 @@ struct ApplicationState {
 
 // The working database's file name inside TempDir.
 inline constexpr char kWorkingDbName[] = "logN.mdb";
+// A merge is built here and replaces the working database only when it is
+// complete, so a cancelled or failed merge leaves the earlier data in place.
+inline constexpr char kMergingDbName[] = "logN-merge.mdb";
 // The default save file's name inside AppDir.
 inline constexpr char kDefaultSaveName[] = "QuilvoN.mdb";
 

@@ -199,6 +199,8 @@ QString GuiPrompt::saveFile(const OpenFileRequest &request)
     PrepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks its own overwrite question, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
