@@ -5,9 +5,11 @@
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/state/Twips.h"
 #include "common/Platform.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace quilvo;
 using namespace quilvo::test;
@@ -25,6 +27,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void switchAndMenuMirrorEachOther();
+    void optionEntriesOpenTheirDialogs_data();
+    void optionEntriesOpenTheirDialogs();
     void printBackgroundToggle();
     void barsToggleFromViewMenu();
     void toolOn();
@@ -214,6 +218,35 @@ void TestFrmMain::commandLine()
     auto window = f.Open(commandLine.arg(f.state.AppDir).split(QLatin1Char('|'), Qt::SkipEmptyParts));
     QCOMPARE(window->opened, opened);
     QCOMPARE(f.state.FileList.size(), fileCount);
+}
+
+void TestFrmMain::optionEntriesOpenTheirDialogs_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("display") << "mnu_O_o0"
+                             << "ﾛｸﾞ表示ｵﾌﾟｼｮﾝ";
+    QTest::newRow("tally") << "mnu_O_o1"
+                           << "ﾛｸﾞ集計ｵﾌﾟｼｮﾝ";
+}
+
+// Each options entry shows its dialog modally; Esc closes it storing nothing.
+void TestFrmMain::optionEntriesOpenTheirDialogs()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    Fixture f;
+    auto window = f.Open();
+    QString shown;
+    QTimer::singleShot(0, window.get(), [&shown] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            shown = dialog->windowTitle();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    Entry(*window, entry)->trigger();
+    QCOMPARE(shown, caption);
+    QVERIFY(f.prompt.messages.isEmpty());
 }
 
 void TestFrmMain::switchAndMenuMirrorEachOther()

@@ -3,6 +3,8 @@
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/options/frmOptions.h"
+#include "analyzer/options/frmOptions2.h"
 #include "analyzer/shell/CommandLineFiles.h"
 #include "analyzer/shell/MainPlacement.h"
 #include "analyzer/shell/MainStatusBar.h"
@@ -175,6 +177,10 @@ void frmMain::ConnectViewCommands()
 
 void frmMain::ConnectSettingsToolsAndWindowMenus()
 {
+    connect(m_menus.mnu_O_o[0], &QAction::triggered, this,
+            [this] { RunDisplayOptions(this, m_settings, m_state, m_view, m_store); });
+    connect(m_menus.mnu_O_o[1], &QAction::triggered, this,
+            [this] { RunTallyOptions(this, m_settings, m_state, m_store); });
     connect(m_menus.mnu_O_bak, &QAction::triggered, this,
             [this](bool checked) { m_settings.prnBackC = checked ? 1 : 0; });
     connect(m_menus.mnu_T_c, &QAction::triggered, this, &frmMain::StartConverter);
@@ -271,9 +277,12 @@ void frmMain::StoreSettings()
 
 void frmMain::DeleteWorkingFile()
 {
-    const QString workingFile = m_state.TempDir + QLatin1String(kWorkingDbName);
-    if (QFile::exists(workingFile))
-        QFile::remove(workingFile);
+    // A merge killed midway may have left its file too.
+    for (const char *name : {kWorkingDbName, kMergingDbName}) {
+        const QString path = m_state.TempDir + QLatin1String(name);
+        if (QFile::exists(path))
+            QFile::remove(path);
+    }
 }
 
 } // namespace quilvo
