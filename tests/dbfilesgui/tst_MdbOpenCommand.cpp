@@ -6,6 +6,7 @@
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/state/SaveFileText.h"
+#include "support/CliRunner.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -56,6 +57,7 @@ private slots:
     void cancelByButton();
     void noFileMerged();
     void cancelKeepsEarlierWorkingData();
+    void windowMergeEqualsCliMerge();
 };
 
 // A saved file named on the command line is the live database itself: its
@@ -389,6 +391,25 @@ void MdbOpenCommandTest::noFileMerged()
     VerifyUnchanged(before, *window);
     QVERIFY(!window->ToolsEnabled());
     QVERIFY(!QFile::exists(f.WorkingFile()));
+}
+
+// The window's merge and `quilvo-cli merge` of the same files hold the same
+// rows in the same order, as `quilvo-cli dump` writes them.
+void MdbOpenCommandTest::windowMergeEqualsCliMerge()
+{
+    DbFilesFixture f;
+    const QStringList files{f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3}, 11),
+                            f.SavedDb(QStringLiteral("a2.mdb"), {1, 2})};
+    const auto window = f.Open(files);
+    QCOMPARE(f.state.TotalRecords, 5);
+    const QString cliOut = f.env.dir() + QStringLiteral("cli.mdb");
+    QCOMPARE(RunCli(QStringList{QStringLiteral("merge"), QStringLiteral("-o"), cliOut} + files, &f.env).exitCode, 0);
+    const CliResult fromWindow = RunCli({QStringLiteral("dump"), f.WorkingFile()}, &f.env);
+    const CliResult fromCli = RunCli({QStringLiteral("dump"), cliOut}, &f.env);
+    QCOMPARE(fromWindow.exitCode, 0);
+    QCOMPARE(fromCli.exitCode, 0);
+    QVERIFY(fromWindow.out.count('\n') >= 5);
+    QCOMPARE(fromWindow.out, fromCli.out);
 }
 
 QTEST_MAIN(MdbOpenCommandTest)
