@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -122,6 +123,11 @@ QStringList CommandLineItems()
 bool StartDetached(const QString &program)
 {
     return QProcess::startDetached(program, QStringList());
+}
+
+void EndProcessNow(int status)
+{
+    std::_Exit(status);
 }
 
 std::filesystem::path FileSystemPath(const QString &path)

@@ -3,6 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
+
+namespace quilvo {
+// The system shell's "Open" for a path or an address; false when nothing could
+// be started. Commands take one (the GUI's is platform::OpenWithShell), so
+// that tests can watch what would be opened.
+using ShellOpener = std::function<bool(const QString &target)>;
+} // namespace quilvo
 
 namespace quilvo::platform {
 
@@ -31,6 +39,9 @@ QStringList CommandLineItems();
 // Starts program (a path) as a separate process with no arguments, through no
 // shell, without waiting; false when it cannot be started.
 bool StartDetached(const QString &program);
+// Ends the process at once with status: no destructors, no atexit handlers, no
+// event loop, so nothing the program would store at a normal end is written.
+[[noreturn]] void EndProcessNow(int status);
 
 // path for std::filesystem (UTF-16 on Windows, the file-name encoding elsewhere).
 std::filesystem::path FileSystemPath(const QString &path);

@@ -19,11 +19,19 @@ inline const QString kSettings = QStringLiteral("Settings");
 class RecordingMain : public frmMain {
 public:
     using frmMain::frmMain;
-    QStringList opened; // "log interactive", "mdb command line", ...
+    QStringList opened;      // "log interactive", "mdb command line", ...
+    QStringList shellOpened; // what the shell's "Open" was given; nothing really opens
+    int endCount = 0;        // immediate ends asked for; the test process goes on
 
 protected:
     void LogOpen(LoadMode mode) override { opened.append(Describe(QStringLiteral("log"), mode)); }
     void MdbOpen(LoadMode mode) override { opened.append(Describe(QStringLiteral("mdb"), mode)); }
+    bool OpenWithShell(const QString &target) override
+    {
+        shellOpened.append(target);
+        return true;
+    }
+    void EndProcess() override { ++endCount; }
 
 private:
     static QString Describe(const QString &kind, LoadMode mode)

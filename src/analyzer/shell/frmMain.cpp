@@ -6,11 +6,14 @@
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
 #include "analyzer/shell/CommandLineFiles.h"
+#include "analyzer/shell/EnvironmentReset.h"
+#include "analyzer/shell/HelpGuide.h"
 #include "analyzer/shell/MainPlacement.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/shell/MdiArrange.h"
 #include "analyzer/shell/WindowListMenu.h"
+#include "analyzer/shell/frmAbout.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/SaveFileText.h"
 #include "analyzer/tally/TallyWindows.h"
@@ -18,6 +21,7 @@
 #include "common/Platform.h"
 #include "common/SettingsStore.h"
 #include "common/UtcOffset.h"
+#include "common/gui/ShellOpen.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -47,6 +51,7 @@ frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QStringLis
     ConnectToolBar();
     ConnectFileAndViewMenus();
     ConnectSettingsToolsAndWindowMenus();
+    ConnectHelpMenu();
     m_viewCommands = new ViewCommands(*this, m_view, m_store);
     ConnectViewCommands();
 }
@@ -144,6 +149,17 @@ void frmMain::MdbOpen(LoadMode mode)
     MdbOpenCommand(*this).Run(mode);
 }
 
+bool frmMain::OpenWithShell(const QString &target)
+{
+    return platform::OpenWithShell(target);
+}
+
+void frmMain::EndProcess()
+{
+    // Not close(): the shutdown would store the deleted settings again.
+    platform::EndProcessNow(0);
+}
+
 void frmMain::ConnectFileAndViewMenus()
 {
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
@@ -183,11 +199,21 @@ void frmMain::ConnectSettingsToolsAndWindowMenus()
             [this] { RunTallyOptions(this, m_settings, m_state, m_store); });
     connect(m_menus.mnu_O_bak, &QAction::triggered, this,
             [this](bool checked) { m_settings.prnBackC = checked ? 1 : 0; });
+    connect(m_menus.mnu_O_init, &QAction::triggered, this,
+            [this] { ResetEnvironment(m_store, [this] { EndProcess(); }); });
     connect(m_menus.mnu_T_c, &QAction::triggered, this, &frmMain::StartConverter);
     connect(m_menus.mnuWindowCascade, &QAction::triggered, m_area, &QMdiArea::cascadeSubWindows);
     connect(m_menus.mnuWindowTileHorizontal, &QAction::triggered, this, [this] { TileStacked(*m_area); });
     connect(m_menus.mnuWindowTileVertical, &QAction::triggered, this, [this] { TileSideBySide(*m_area); });
     connect(m_menus.mnuWindowArrangeIcons, &QAction::triggered, this, [this] { ArrangeIcons(*m_area); });
+}
+
+void frmMain::ConnectHelpMenu()
+{
+    const ShellOpener open = [this](const QString &target) { return OpenWithShell(target); };
+    connect(m_menus.mnuHelpSearch, &QAction::triggered, this,
+            [this, open] { OpenGuide(m_state.AppDir, BuiltProductInfo().homePage, open); });
+    connect(m_menus.mnuHelpAbout, &QAction::triggered, this, [this, open] { ShowAbout(*this, open); });
 }
 
 void frmMain::ConnectToolBar()

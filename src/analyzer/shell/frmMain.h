@@ -66,6 +66,10 @@ protected:
     // The log-file import and the database open (virtual, so tests can watch them).
     virtual void LogOpen(LoadMode mode);
     virtual void MdbOpen(LoadMode mode);
+    // The shell's "Open" and the environment reset's immediate end (virtual,
+    // so tests can watch them instead of opening a viewer or ending).
+    virtual bool OpenWithShell(const QString &target);
+    virtual void EndProcess();
 
     void closeEvent(QCloseEvent *event) override;
     // No toolbar pop-up: the toolbar is shown and hidden from the View menu only.
@@ -74,6 +78,7 @@ protected:
 private:
     void ConnectFileAndViewMenus();
     void ConnectSettingsToolsAndWindowMenus();
+    void ConnectHelpMenu();
     void ConnectToolBar();
     void ConnectViewCommands();
     void ApplyStartSettings();

@@ -27,6 +27,13 @@ inline constexpr char kTargetUrl2[] = "TargetURL2";
 inline constexpr char kTargetUrl3[] = "TargetURL3";
 inline constexpr char kTargetUrl4[] = "TargetURL4";
 inline constexpr char kCsvList[] = "CSVList";
+
+// The sections the environment reset deletes. The exclusion settings (NotExt)
+// and the CSV history (CSVList) are the user's own lists and survive it.
+inline constexpr std::array<const char *, 12> kResetSections{
+    kSettings, kFieldItem, kColWidth,   kColWidth2,  kPrivateIp,  kIpAddress,
+    kSyukei,   kTargetUrl, kTargetUrl2, kTargetUrl3, kTargetUrl4, kTargetUrl0,
+};
 } // namespace settings
 
 // The columns the list window shows when no choice is stored (RyakuField).
