@@ -1,0 +1,10 @@
+# Installed like a desktop program: the programs in bin, a desktop entry for
+# each in share/applications, the icon in the hicolor theme.
+include(GNUInstallDirs)
+install(TARGETS quilvo-n quilvo-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quilvo-n.desktop
+              ${CMAKE_SOURCE_DIR}/resources/desktop/quilvo-cli.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/analyzer.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME quilvo-n.svg)

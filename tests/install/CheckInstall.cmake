@@ -1,0 +1,27 @@
+# Installs the build into a fresh prefix and checks that every program named
+# by a desktop entry, and the icon the entries name, are where the desktop
+# looks for them. Run with -DBUILD_DIR=... -DPREFIX=...
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+file(GLOB entries "${PREFIX}/share/applications/*.desktop")
+list(LENGTH entries count)
+if(count LESS 2)
+  message(FATAL_ERROR "expected a desktop entry for each program, found: ${entries}")
+endif()
+foreach(entry IN LISTS entries)
+  file(STRINGS "${entry}" exec REGEX "^Exec=")
+  file(STRINGS "${entry}" icon REGEX "^Icon=")
+  string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" program "${exec}")
+  string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+  if(NOT EXISTS "${PREFIX}/bin/${program}" OR IS_DIRECTORY "${PREFIX}/bin/${program}")
+    message(FATAL_ERROR "${entry} starts ${program}, which is not installed in bin")
+  endif()
+  if(NOT EXISTS "${PREFIX}/share/icons/hicolor/scalable/apps/${icon}.svg")
+    message(FATAL_ERROR "${entry} names the icon ${icon}, which is not installed")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
