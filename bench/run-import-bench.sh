@@ -31,26 +31,14 @@ else
 fi
 mkdir -p "$work"
 
-# measure COMMAND...: prints "wall_seconds cpu_seconds peak_rss_kb"
-measure() {
-    if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > "$work/stdout.txt" 2> "$work/stderr.txt"; then
-        echo "failed: $*" >&2
-        cat "$work/stderr.txt" >&2
-        exit 1
-    fi
-    awk 'END { printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time.txt"
-}
+source "$(dirname "$0")/timing.sh"
 
 # import_with CLI LOG LINES: one timed import, checked for the stored count.
 import_with() {
     rm -f "$work/out.mdb"
     measure "$1" import -o "$work/out.mdb" --utc-offset +0900 --line-ends crlf --exclude none "$2"
-    stored=$(sed -n 's/.*総ﾚｺｰﾄﾞ数 \([0-9,]*\)件.*/\1/p' "$work/stdout.txt" | tr -d ,)
-    [ "$stored" = "$3" ] || { echo "unexpected output: $(cat "$work/stdout.txt")" >&2; exit 1; }
+    check_count "$3"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-maximum() { sort -g | tail -1; }
 
 echo "quilvo-cli: $cli import -o OUT.mdb --utc-offset +0900 --line-ends crlf --exclude none LOG"
 if [ "$reference" = baseline ]; then
