@@ -61,7 +61,7 @@ void ViewConditionsTest::kindConditions_data()
                                           "ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?");
     const QVariantList globalValues{"10.*", "host?.lan", "192.168.*"};
     const QString specified = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?");
-    const QString errors = QStringLiteral("(ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')");
+    const QString errors = QStringLiteral("(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')");
     const QString andNormal = QStringLiteral(" and ") + kNormal;
 
     QTest::newRow("all") << ViewKind::AllAddresses << AccessFilter::All << QString() << QVariantList{};

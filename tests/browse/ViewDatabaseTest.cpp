@@ -3,6 +3,7 @@
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/browse/ViewState.h"
+#include "analyzer/import/StatusText.h"
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
@@ -92,6 +93,7 @@ private slots:
     void emptyAllAddressView();
     void targetCounts_data();
     void targetCounts();
+    void errorTermKeepsTheLikeRows();
 
 private:
     QSqlDatabase db() const { return m_db->database(); }
@@ -364,6 +366,43 @@ void ViewDatabaseTest::targetCounts()
                                         QStringLiteral("htm,html,asp,pl,cgi")};
     const SqlCondition view = BuildKindCondition(kind, {}).condition;
     QCOMPARE(Count(view, TargetFilter(choice, typed, settings)), count);
+}
+
+// The error view's comparison keeps the rows of the pattern form, with every
+// stored status text and the statuses around the bounds.
+void ViewDatabaseTest::errorTermKeepsTheLikeRows()
+{
+    std::vector<std::string> statuses;
+    for (int code = 100; code < 700; ++code) {
+        statuses.emplace_back(StatusText(std::to_string(code)));
+        statuses.push_back(std::to_string(code) + " X");
+    }
+    for (const char *odd : {"", "4", "5", "6", "3", "40", "4x", "5xx", "A", "a", "z", "\t404", " 404", "\xef\xbc\x94\x30\x34",
+                            "/", ":", "3\xff", "-"})
+        statuses.emplace_back(odd);
+    const QString path = env.dir() + QStringLiteral("statuses.mdb");
+    MakeLogMdb(path);
+    {
+        LogTableWriter writer(path);
+        for (const std::string &status : statuses)
+            writer.append(Row({"10.0.0.1", "2024-01-06 10:00:00", status.c_str(), "/"}));
+    }
+    MakeLogIndex(path);
+    const LogDatabase statusDb(path, LogAccess::ReadOnly);
+    const auto rows = [&statusDb](const QString &condition) {
+        QSqlQuery query(statusDb.database());
+        if (!query.exec(QStringLiteral("SELECT rowid FROM WWW WHERE ") + condition + " ORDER BY rowid"))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        QList<qint64> ids;
+        while (query.next())
+            ids.append(query.value(0).toLongLong());
+        return ids;
+    };
+    const QString patterns = QStringLiteral("(ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')");
+    const QList<qint64> errors = rows(ErrorTerm().text);
+    QCOMPARE(errors, rows(patterns));
+    QVERIFY(errors.size() > 400);
+    QCOMPARE(rows(QStringLiteral("not ") + ErrorTerm().text), rows(QStringLiteral("not ") + patterns));
 }
 
 QTEST_GUILESS_MAIN(ViewDatabaseTest)

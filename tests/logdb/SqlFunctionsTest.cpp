@@ -192,6 +192,26 @@ void SqlFunctionsTest::like_data()
                                          << "a" << false;
     QTest::newRow("star, empty text") << "*"
                                       << "" << true;
+    QTest::newRow("prefix, Kelvin sign folds to k") << "/k*"
+                                                    << "/\u212Aey" << true;
+    QTest::newRow("suffix, Kelvin sign folds to k") << "*.k"
+                                                    << "a.\u212A" << true;
+    QTest::newRow("literal, Kelvin sign folds to k") << "ok"
+                                                     << "o\u212A" << true;
+    QTest::newRow("literal, long s folds to s") << "/s"
+                                                << "/\u017F" << true;
+    QTest::newRow("literal, other case") << "/INDEX.htm"
+                                         << "/index.HTM" << true;
+    QTest::newRow("literal, longer text") << "/index.htm"
+                                          << "/index.html" << false;
+    QTest::newRow("prefix, text too short") << "192.168.*"
+                                            << "192.16" << false;
+    QTest::newRow("suffix, kanji before") << "*.gif"
+                                          << "/画像.GIF" << true;
+    QTest::newRow("suffix, kanji inside") << "*.gif"
+                                          << "/画像.g画f" << false;
+    QTest::newRow("star at both ends") << "*dex*"
+                                       << "/INDEX.htm" << true;
     // Exponential backtracking would not finish this one.
     QTest::newRow("many stars, long text") << "*a*a*a*a*a*a*a*a*a*a*a*b" << QString(5000, QLatin1Char('a')) << false;
 }

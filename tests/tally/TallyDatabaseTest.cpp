@@ -4,6 +4,7 @@
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/SqliteCalls.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
@@ -111,6 +112,8 @@ private slots:
     void clientUrlMatchesGroupedQuery();
     void weekdayHourMatchesGroupedQueries();
     void unreadableAccessTime();
+    void wholeTableCountAgreesWithScan_data();
+    void wholeTableCountAgreesWithScan();
 
 private:
     test::TestEnvironment env;
@@ -330,6 +333,64 @@ void TallyDatabaseTest::unreadableAccessTime()
     QVERIFY_THROWS_EXCEPTION(StepError, RunUrlTimeTally(source, {}, TimeUnit::Hour));
     QVERIFY_THROWS_EXCEPTION(StepError, RunWeekdayHourTally(source, {}));
     QVERIFY_THROWS_EXCEPTION(StepError, TallySource(env.dir() + QStringLiteral("absent.mdb")));
+}
+
+void TallyDatabaseTest::wholeTableCountAgreesWithScan_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::newRow("dates and hour edges") << QStringList{"2024-01-06 23:59:59", "2024-01-07 00:00:00",
+                                                         "2024-01-07 09:30:00", "2024-01-07 09:59:59",
+                                                         "2024-01-08 10:00:00", "2024-12-31 23:00:00",
+                                                         "2025-01-01 00:00:00", "2025-01-01 00:00:00"};
+    QTest::newRow("empty table") << QStringList{};
+    QTest::newRow("hour without minutes") << QStringList{"2024-01-07 09", "2024-01-07 10:00:00"};
+    QTest::newRow("no time") << QStringList{"", "2024-01-07 10:00:00"};
+    QTest::newRow("one-digit hour") << QStringList{"2024-01-07 0:", "2024-01-07 10:00:00"};
+    QTest::newRow("T between date and time") << QStringList{"2024-01-07T10:00:00", "2024-01-07 10:00:00"};
+    QTest::newRow("hour 24") << QStringList{"2024-01-07 24:00:00", "2024-01-08 00:00:00"};
+}
+
+// The whole table is counted through the time index; a filter that keeps
+// every row takes the scan. Both give the same counts, or both refuse.
+void TallyDatabaseTest::wholeTableCountAgreesWithScan()
+{
+    QFETCH(QStringList, times);
+    const QString path = env.dir() + QStringLiteral("times.mdb");
+    MakeLogMdb(path);
+    {
+        LogTableWriter writer(path);
+        std::vector<std::string> texts;
+        for (const QString &time : times)
+            texts.push_back(time.toStdString());
+        for (const std::string &time : texts) {
+            LogRow row;
+            row.accessTime = time;
+            row.url = "/";
+            writer.append(row);
+        }
+    }
+    {
+        // Not MakeLogIndex: its period read refuses the odd times on purpose.
+        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        BuildLogIndexes(db.get(), path);
+    }
+    TallySource source(path);
+    const auto run = [&source](const SqlCondition &filter) -> std::optional<WeekdayHourCounts> {
+        try {
+            return RunWeekdayHourTally(source, filter);
+        } catch (const StepError &) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<WeekdayHourCounts> scan = run({QStringLiteral("1 = 1"), {}});
+    const std::optional<WeekdayHourCounts> whole = run({});
+    QCOMPARE(whole.has_value(), scan.has_value());
+    if (!scan)
+        return;
+    QCOMPARE(whole->total, scan->total);
+    QCOMPARE(whole->weekday, scan->weekday);
+    QCOMPARE(whole->weekdayDays, scan->weekdayDays);
+    QCOMPARE(whole->hour, scan->hour);
 }
 
 QTEST_GUILESS_MAIN(TallyDatabaseTest)

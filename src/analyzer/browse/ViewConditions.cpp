@@ -82,7 +82,10 @@ SqlCondition NormalOnlyTerm()
 
 SqlCondition ErrorTerm()
 {
-    return {QStringLiteral("(ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')"), {}};
+    // The rows of "like '4*' OR like '5*'": digits do not fold under NOCASE and
+    // only '5' lies between '4' and '6', so the plain comparison, which SQLite
+    // evaluates without calling like() per row, keeps exactly them.
+    return {QStringLiteral("(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')"), {}};
 }
 
 UserNotice NoPrivatePatternNotice()

@@ -30,7 +30,7 @@ std::optional<SpecifiedAddress> ParseSpecifiedAddressAnswer(const std::optional<
 
 // "not (ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')"
 SqlCondition NormalOnlyTerm();
-// "(ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')"
+// "(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')": the statuses beginning with 4 or 5
 SqlCondition ErrorTerm();
 
 // The private view refused for want of a pattern ("確認", stop icon, OK).

@@ -155,6 +155,44 @@ bool TokenMatches(const Token &token, char32_t c)
     return false;
 }
 
+bool IsWildcard(char c)
+{
+    return c == '*' || c == '?' || c == '#' || c == '[';
+}
+
+// The common patterns of the views ("192.168.*", "*.gif", "404"): plain
+// ASCII with at most one "*" at one end, compared on bytes. Where the compared
+// part of text holds other bytes it is left to the general scan, since some
+// non-ASCII characters fold to ASCII ones (the Kelvin sign to "k").
+std::optional<bool> QuickMatch(std::string_view pattern, std::string_view text)
+{
+    const bool leadingStar = !pattern.empty() && pattern.front() == '*';
+    if (leadingStar)
+        pattern.remove_prefix(1);
+    const bool trailingStar = !leadingStar && !pattern.empty() && pattern.back() == '*';
+    if (trailingStar)
+        pattern.remove_suffix(1);
+    for (const char c : pattern) {
+        if (static_cast<unsigned char>(c) >= 0x80 || IsWildcard(c))
+            return std::nullopt;
+    }
+    if (text.size() < pattern.size())
+        return false; // every pattern character needs at least one byte
+    std::string_view compared = text;
+    if (leadingStar)
+        compared = text.substr(text.size() - pattern.size());
+    else if (trailingStar)
+        compared = text.substr(0, pattern.size());
+    bool equal = compared.size() == pattern.size();
+    for (size_t i = 0; i < compared.size(); ++i) {
+        const auto c = static_cast<unsigned char>(compared[i]);
+        if (c >= 0x80)
+            return std::nullopt;
+        equal = equal && Fold(c) == Fold(static_cast<unsigned char>(pattern[i]));
+    }
+    return equal;
+}
+
 } // namespace
 
 // Greedy scan that remembers only the last "*": on a mismatch that star takes
@@ -162,6 +200,10 @@ bool TokenMatches(const Token &token, char32_t c)
 // revisiting, so the cost stays polynomial.
 bool JetLikeMatch(std::string_view pattern, std::string_view text, std::optional<char32_t> escape)
 {
+    if (!escape) {
+        if (const std::optional<bool> quick = QuickMatch(pattern, text))
+            return *quick;
+    }
     constexpr size_t none = std::string_view::npos;
     size_t p = 0;
     size_t t = 0;

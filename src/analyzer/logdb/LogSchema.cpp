@@ -1,4 +1,5 @@
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
 #include "common/General.h"
@@ -23,7 +24,13 @@ const char *const createTable = "CREATE TABLE WWW ("
                                 "対象URL TEXT COLLATE NOCASE, "
                                 "ﾊﾟﾗﾒｰﾀ TEXT COLLATE NOCASE)";
 
-// IndexedColumnNames lists these columns.
+// Large pages: fewer, fuller b-tree pages for the bulk load and the index
+// builds. Only the page size in the file's header changes; every SQLite
+// reader follows it.
+const char *const pageSize = "PRAGMA page_size=32768;";
+
+// IndexedColumnNames lists these columns. The time index may exist already:
+// the loader makes it before the rows.
 const char *const createIndexes = "BEGIN;"
                                   "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);"
                                   "CREATE INDEX IF NOT EXISTS 対象URL ON WWW(対象URL);"
@@ -87,19 +94,31 @@ void MakeLogMdb(const QString &path)
     for (const char *suffix : {"", "-journal", "-wal", "-shm"})
         RemoveFile(path + QLatin1String(suffix));
     SqliteHandle db = OpenSqlite(path, SqliteOpen::Create);
+    ExecSql(db.get(), pageSize, QStringLiteral("cannot create the table WWW in %1").arg(path));
     ExecSql(db.get(), createTable, QStringLiteral("cannot create the table WWW in %1").arg(path));
     if (sqlite3_close(db.get()) != SQLITE_OK)
         ThrowSqliteError(db.get(), QStringLiteral("cannot close database %1").arg(path));
     db.release();
 }
 
+const char *TimeIndexSql()
+{
+    return "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時)";
+}
+
 std::optional<LogPeriod> MakeLogIndex(const QString &path)
 {
     SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
-    const QString indexContext = QStringLiteral("cannot build the indexes of %1").arg(path);
-    PrepareIndexBuild(db.get(), indexContext);
-    ExecSql(db.get(), createIndexes, indexContext);
+    UseFastNocase(db.get());
+    BuildLogIndexes(db.get(), path);
     return ReadLogPeriod(db.get(), path);
+}
+
+void BuildLogIndexes(sqlite3 *db, const QString &path)
+{
+    const QString indexContext = QStringLiteral("cannot build the indexes of %1").arg(path);
+    PrepareIndexBuild(db, indexContext);
+    ExecSql(db, createIndexes, indexContext);
 }
 
 std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path)

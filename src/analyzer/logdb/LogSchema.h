@@ -25,9 +25,17 @@ struct LogPeriod {
 // (an existing file there is deleted first). Throws StepError.
 void MakeLogMdb(const QString &path);
 
-// Builds the three indexes and returns the first and last access time,
-// or nullopt when the table is empty. Throws StepError.
+// Builds the three indexes (with the fast NOCASE order) and returns the first
+// and last access time, or nullopt when the table is empty. Throws StepError.
 std::optional<LogPeriod> MakeLogIndex(const QString &path);
+
+// Builds the indexes of WWW in db (at path, for the messages) with whatever
+// NOCASE order db has. Throws StepError.
+void BuildLogIndexes(sqlite3 *db, const QString &path);
+
+// The statement that makes the time index when it is missing: the loader
+// runs it before the rows, which arrive nearly in time order.
+const char *TimeIndexSql();
 
 // The first and last access time of WWW in the open database db (at path, for
 // the messages), or nullopt when the table is empty. Throws StepError.

@@ -21,6 +21,8 @@ public:
     void forEachRow(const BoundSql &query, const std::function<void(sqlite3_stmt *)> &row);
     // The lines of EXPLAIN QUERY PLAN for query ("SCAN WWW USING ..."). Throws StepError.
     QStringList queryPlan(const BoundSql &query);
+    // For counts that prepare their own statements; owned by this source.
+    sqlite3 *handle() const { return m_db.get(); }
 
 private:
     SqliteStatement prepare(const QString &sql, const QVariantList &values);

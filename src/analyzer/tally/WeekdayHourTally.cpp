@@ -1,6 +1,7 @@
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "analyzer/browse/PeriodSelection.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/WeekdayHourIndexCount.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/TimeUnit.h"
 #include "common/ErrorReport.h"
@@ -30,6 +31,10 @@ double Average(qint64 count, int divisor)
 
 WeekdayHourCounts RunWeekdayHourTally(TallySource &source, const SqlCondition &filter)
 {
+    if (filter.isEmpty()) {
+        if (std::optional<WeekdayHourCounts> counts = CountWeekdayHoursByIndex(source.handle()))
+            return *counts;
+    }
     // Records per date and hour (yyyymmdd * 24 + hour): a few thousand
     // entries however many records, folded into the chart afterwards.
     std::unordered_map<qint64, qint64> byDateHour;

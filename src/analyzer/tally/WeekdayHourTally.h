@@ -20,8 +20,9 @@ struct WeekdayHourCounts {
     qint64 total = 0;
 };
 
-// One pass over the access times of filter. Throws StepError, also for an
-// access time that is not "YYYY-MM-DD HH:MM:SS".
+// One pass over the access times of filter; without a filter, counts through
+// the time index where the times allow. Throws StepError, also for an access
+// time that is not "YYYY-MM-DD HH:MM:SS".
 WeekdayHourCounts RunWeekdayHourTally(TallySource &source, const SqlCondition &filter);
 
 enum class ChartMode { Totals, Averages };
