@@ -8,6 +8,7 @@
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/UrlTally.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "common/ErrorReport.h"
 #include "support/TestEnvironment.h"
@@ -19,6 +20,7 @@
 using namespace quilvo;
 
 Q_DECLARE_METATYPE(quilvo::TimeUnit)
+Q_DECLARE_METATYPE(quilvo::SqlCondition)
 
 namespace {
 
@@ -112,6 +114,8 @@ private slots:
     void clientUrlMatchesGroupedQuery();
     void weekdayHourMatchesGroupedQueries();
     void unreadableAccessTime();
+    void filteredUrlTallyKeepsIndexGroups_data();
+    void filteredUrlTallyKeepsIndexGroups();
     void wholeTableCountAgreesWithScan_data();
     void wholeTableCountAgreesWithScan();
 
@@ -333,6 +337,37 @@ void TallyDatabaseTest::unreadableAccessTime()
     QVERIFY_THROWS_EXCEPTION(StepError, RunUrlTimeTally(source, {}, TimeUnit::Hour));
     QVERIFY_THROWS_EXCEPTION(StepError, RunWeekdayHourTally(source, {}));
     QVERIFY_THROWS_EXCEPTION(StepError, TallySource(env.dir() + QStringLiteral("absent.mdb")));
+}
+
+void TallyDatabaseTest::filteredUrlTallyKeepsIndexGroups_data()
+{
+    QTest::addColumn<SqlCondition>("filter");
+    QTest::newRow("errors") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6'"), {}};
+    QTest::newRow("client") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
+    QTest::newRow("URL range") << SqlCondition{QStringLiteral("対象URL >= ? AND 対象URL < ?"),
+                                               {QStringLiteral("/i"), QStringLiteral("/j")}};
+}
+
+// A filtered tally sorts the kept records instead of walking the URL index:
+// the same groups, shown by the same text ("/index.htm" and "/INDEX.HTM" are
+// one group) and in the same order.
+void TallyDatabaseTest::filteredUrlTallyKeepsIndexGroups()
+{
+    QFETCH(SqlCondition, filter);
+    TallySource source(random);
+    QVERIFY(source.queryPlan(UrlTallySql(filter, UrlGrouping::UrlIndex)).join(' ').contains("INDEX 対象URL"));
+    std::vector<UrlCount> byIndex;
+    source.forEachRow(UrlTallySql(filter, UrlGrouping::UrlIndex), [&byIndex](sqlite3_stmt *row) {
+        const std::string_view url = ColumnText(row, 0);
+        byIndex.push_back({QString::fromUtf8(url.data(), qsizetype(url.size())), sqlite3_column_int64(row, 1)});
+    });
+    const std::vector<UrlCount> tallied = RunUrlTally(source, filter);
+    QVERIFY(!tallied.empty());
+    QCOMPARE(tallied.size(), byIndex.size());
+    for (size_t i = 0; i < tallied.size(); ++i) {
+        QCOMPARE(tallied[i].url, byIndex[i].url);
+        QCOMPARE(tallied[i].count, byIndex[i].count);
+    }
 }
 
 void TallyDatabaseTest::wholeTableCountAgreesWithScan_data()

@@ -27,10 +27,12 @@ SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, c
     return JoinViewAndTarget(view, TargetFilter(target.choice, target.typedText, settings));
 }
 
-BoundSql UrlTallySql(const SqlCondition &filter)
+BoundSql UrlTallySql(const SqlCondition &filter, UrlGrouping grouping)
 {
+    const QString groupBy = grouping == UrlGrouping::UrlIndex ? QStringLiteral(" GROUP BY 対象URL")
+                                                              : QStringLiteral(" GROUP BY +対象URL");
     return Select(QStringLiteral("SELECT 対象URL, COUNT(*) AS ｱｸｾｽ数"), filter,
-                  QStringLiteral(" GROUP BY 対象URL ORDER BY 2 DESC, 1"));
+                  groupBy + QStringLiteral(" ORDER BY 2 DESC, 1"));
 }
 
 BoundSql ClientUrlScanSql(const SqlCondition &filter)
