@@ -7,6 +7,7 @@
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "support/TestEnvironment.h"
 #include <QtTest>
+#include <random>
 
 using namespace quilvo;
 
@@ -49,6 +50,8 @@ private slots:
     void unreadableTimes();
     void crossBuilderGroupsAsNocase();
     void crossBuilderNumberColumns();
+    void crossBuilderMergeEqualsOneBuilder_data();
+    void crossBuilderMergeEqualsOneBuilder();
     void gridTexts();
     void gridSort();
     void queries();
@@ -178,6 +181,50 @@ void TallyCoreTest::crossBuilderNumberColumns()
     QVERIFY(empty.rows.empty());
     QVERIFY(empty.columnHeadings.isEmpty());
     QCOMPARE(TallyGrid(empty).columnCount(), 2);
+}
+
+void TallyCoreTest::crossBuilderMergeEqualsOneBuilder_data()
+{
+    QTest::addColumn<bool>("numberColumns");
+    QTest::newRow("text columns") << false;
+    QTest::newRow("number columns") << true;
+}
+
+// Two halves counted apart and merged give the table of one builder that saw
+// every record: the same groups, the smallest spellings, the same counts.
+void TallyCoreTest::crossBuilderMergeEqualsOneBuilder()
+{
+    QFETCH(bool, numberColumns);
+    static const std::array<const char *, 6> keys{"/Index.htm", "/INDEX.HTM", "/index.htm", "/a", "/A", "/b"};
+    CrossTableBuilder whole;
+    CrossTableBuilder lower;
+    CrossTableBuilder upper;
+    std::mt19937 random(5);
+    for (int i = 0; i < 400; ++i) {
+        const char *row = keys[random() % keys.size()];
+        const char *column = keys[random() % keys.size()];
+        const int value = int(random() % 7);
+        CrossTableBuilder &half = i < 200 ? lower : upper;
+        if (numberColumns) {
+            whole.add(row, value);
+            half.add(row, value);
+        } else {
+            whole.add(row, column);
+            half.add(row, column);
+        }
+    }
+    lower.merge(upper);
+    const auto heading = [](int v) { return QString::number(v); };
+    const CrossTable expected = whole.finish(QStringLiteral("r"), heading);
+    const CrossTable merged = lower.finish(QStringLiteral("r"), heading);
+    QCOMPARE(merged.columnHeadings, expected.columnHeadings);
+    QCOMPARE(merged.rows.size(), expected.rows.size());
+    for (size_t r = 0; r < merged.rows.size(); ++r) {
+        QCOMPARE(merged.rows[r].key, expected.rows[r].key);
+        QCOMPARE(merged.rows[r].cells, expected.rows[r].cells);
+        QCOMPARE(merged.rows[r].total, expected.rows[r].total);
+    }
+    QCOMPARE(merged.rows[0].key, QStringLiteral("/A"));
 }
 
 void TallyCoreTest::gridTexts()

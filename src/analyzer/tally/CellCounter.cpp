@@ -2,11 +2,11 @@
 
 namespace quilvo {
 
-void CellCounter::add(int row, int column)
+void CellCounter::add(int row, int column, qint64 count)
 {
     const quint64 key = (quint64(quint32(row)) << 32) | quint32(column);
     if (key == m_lastKey) {
-        ++m_entries[m_lastSlot].count;
+        m_entries[m_lastSlot].count += count;
         return;
     }
     const size_t mask = m_entries.size() - 1;
@@ -17,13 +17,13 @@ void CellCounter::add(int row, int column)
         if ((m_used + 1) * 2 > m_entries.size()) {
             grow();
             m_lastKey = kEmpty;
-            add(row, column);
+            add(row, column, count);
             return;
         }
         m_entries[at].key = key;
         ++m_used;
     }
-    ++m_entries[at].count;
+    m_entries[at].count += count;
     m_lastKey = key;
     m_lastSlot = at;
 }

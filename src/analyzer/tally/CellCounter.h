@@ -8,7 +8,7 @@ namespace quilvo {
 
 class CellCounter {
 public:
-    void add(int row, int column);
+    void add(int row, int column, qint64 count = 1);
 
     // Calls visit(row, column, count) for every filled cell, in no order.
     template <typename Visit> void forEach(Visit visit) const

@@ -11,13 +11,38 @@ void CrossTableBuilder::add(std::string_view rowKey, std::string_view columnKey)
 void CrossTableBuilder::add(std::string_view rowKey, int columnValue)
 {
     if (m_lastValueColumn < 0 || columnValue != m_lastValue) {
-        const auto [at, added] = m_valueColumns.try_emplace(columnValue, int(m_values.size()));
-        if (added)
-            m_values.push_back(columnValue);
+        m_lastValueColumn = valueColumn(columnValue);
         m_lastValue = columnValue;
-        m_lastValueColumn = at->second;
     }
     m_cells.add(m_rows.id(rowKey), m_lastValueColumn);
+}
+
+int CrossTableBuilder::valueColumn(int value)
+{
+    const auto [at, added] = m_valueColumns.try_emplace(value, int(m_values.size()));
+    if (added)
+        m_values.push_back(value);
+    return at->second;
+}
+
+void CrossTableBuilder::merge(const CrossTableBuilder &other)
+{
+    // Every spelling of a group is offered, so the group keeps its smallest one.
+    std::vector<int> rowIds(size_t(other.m_rows.size()));
+    for (size_t i = 0; i < rowIds.size(); ++i)
+        rowIds[i] = m_rows.id(other.m_rows.spellingBytes(int(i)));
+    std::vector<int> columnIds;
+    if (other.m_values.empty()) {
+        columnIds.resize(size_t(other.m_textColumns.size()));
+        for (size_t i = 0; i < columnIds.size(); ++i)
+            columnIds[i] = m_textColumns.id(other.m_textColumns.spellingBytes(int(i)));
+    } else {
+        for (const int value : other.m_values)
+            columnIds.push_back(valueColumn(value));
+    }
+    other.m_cells.forEach([&](int row, int column, qint64 count) {
+        m_cells.add(rowIds[size_t(row)], columnIds[size_t(column)], count);
+    });
 }
 
 std::vector<int> CrossTableBuilder::columnOrder() const

@@ -15,6 +15,8 @@ class CrossTableBuilder {
 public:
     void add(std::string_view rowKey, std::string_view columnKey);
     void add(std::string_view rowKey, int columnValue);
+    // Adds the counts of other, as if its records had been added here.
+    void merge(const CrossTableBuilder &other);
 
     // The table, rows ordered by key; text columns ordered as NOCASE orders
     // them, number columns by value and headed by heading(value).
@@ -22,6 +24,7 @@ public:
 
 private:
     std::vector<int> columnOrder() const;
+    int valueColumn(int value);
 
     TextKeyIndex m_rows;
     TextKeyIndex m_textColumns;

@@ -4,6 +4,8 @@
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include "common/ErrorReport.h"
+#include <functional>
+#include <future>
 
 namespace quilvo {
 
@@ -15,33 +17,84 @@ const QString &Column(int position)
     return LogColumnNames()[position];
 }
 
+using RowCounter = std::function<void(CrossTableBuilder &, sqlite3_stmt *)>;
+using RowCounterMaker = std::function<RowCounter()>; // a counter with state of its own per half
+
+qint64 LastRowid(TallySource &source)
+{
+    qint64 last = 0;
+    source.forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
+                      [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
+    return last;
+}
+
+// Counts the records of scan(filter): the table read in two rowid halves at
+// once, the lower on source, the upper on a second connection to the same
+// file, each by a counter of its own into a builder of its own, merged at the end.
+CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
+                                BoundSql (*scan)(const SqlCondition &), const RowCounterMaker &makeCounter)
+{
+    const qint64 middle = LastRowid(source) / 2;
+    const SqlCondition lowerHalf = SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}});
+    const SqlCondition upperHalf = SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}});
+    CrossTableBuilder lower;
+    CrossTableBuilder upper;
+    RowCounter countLower = makeCounter();
+    RowCounter countUpper = makeCounter();
+    std::future<void> other = std::async(std::launch::async, [&] {
+        TallySource second(source.path());
+        second.forEachRow(scan(upperHalf), [&](sqlite3_stmt *row) { countUpper(upper, row); });
+    });
+    try {
+        source.forEachRow(scan(lowerHalf), [&](sqlite3_stmt *row) { countLower(lower, row); });
+    } catch (...) {
+        other.wait(); // it uses this frame's builders
+        throw;
+    }
+    other.get(); // throws what the other half threw
+    lower.merge(upper);
+    return lower;
+}
+
+// Rows arrive mostly in time order: the value of the previous hour is reused.
+class TimeUnitReader {
+public:
+    explicit TimeUnitReader(TimeUnit unit) : m_unit(unit) {}
+    int value(std::string_view time)
+    {
+        if (time.size() < 13 || m_lastTime.size() < 13 || time.compare(0, 13, m_lastTime, 0, 13) != 0) {
+            const std::optional<int> value = TimeUnitValue(m_unit, time);
+            if (!value)
+                throw StepError(QStringLiteral("unreadable access time '%1' in the table WWW")
+                                    .arg(QString::fromUtf8(time.data(), qsizetype(time.size()))));
+            m_lastTime.assign(time);
+            m_lastValue = *value;
+        }
+        return m_lastValue;
+    }
+
+private:
+    TimeUnit m_unit;
+    std::string m_lastTime;
+    int m_lastValue = 0;
+};
+
 } // namespace
 
 CrossTable RunClientUrlTally(TallySource &source, const SqlCondition &filter)
 {
-    CrossTableBuilder builder;
-    source.forEachRow(ClientUrlScanSql(filter),
-                      [&builder](sqlite3_stmt *row) { builder.add(ColumnText(row, 0), ColumnText(row, 1)); });
+    const CrossTableBuilder builder = CountInHalves(source, filter, &ClientUrlScanSql, [] {
+        return [](CrossTableBuilder &counts, sqlite3_stmt *row) { counts.add(ColumnText(row, 0), ColumnText(row, 1)); };
+    });
     return builder.finish(Column(0));
 }
 
 CrossTable RunUrlTimeTally(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    CrossTableBuilder builder;
-    // Rows arrive mostly in time order: the value of the previous time is reused.
-    std::string lastTime;
-    int lastValue = 0;
-    source.forEachRow(UrlTimeScanSql(filter), [&](sqlite3_stmt *row) {
-        const std::string_view time = ColumnText(row, 1);
-        if (time.size() < 13 || lastTime.size() < 13 || time.compare(0, 13, lastTime, 0, 13) != 0) {
-            const std::optional<int> value = TimeUnitValue(unit, time);
-            if (!value)
-                throw StepError(QStringLiteral("unreadable access time '%1' in the table WWW")
-                                    .arg(QString::fromUtf8(time.data(), qsizetype(time.size()))));
-            lastTime.assign(time);
-            lastValue = *value;
-        }
-        builder.add(ColumnText(row, 0), lastValue);
+    const CrossTableBuilder builder = CountInHalves(source, filter, &UrlTimeScanSql, [unit] {
+        return [times = TimeUnitReader(unit)](CrossTableBuilder &counts, sqlite3_stmt *row) mutable {
+            counts.add(ColumnText(row, 0), times.value(ColumnText(row, 1)));
+        };
     });
     return builder.finish(Column(6), [unit](int value) { return TimeUnitHeading(unit, value); });
 }

@@ -34,7 +34,7 @@ void BindValue(sqlite3 *db, sqlite3_stmt *statement, int index, const QVariant &
 
 } // namespace
 
-TallySource::TallySource(const QString &path) : m_db(OpenSqlite(path, SqliteOpen::ReadOnly))
+TallySource::TallySource(const QString &path) : m_path(path), m_db(OpenSqlite(path, SqliteOpen::ReadOnly))
 {
     RegisterSqlFunctions(m_db.get());
 }

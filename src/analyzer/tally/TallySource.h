@@ -19,14 +19,17 @@ public:
 
     // Runs query and calls row for each result row. Throws StepError.
     void forEachRow(const BoundSql &query, const std::function<void(sqlite3_stmt *)> &row);
+    // The statement of sql with its values bound, for a caller that steps it
+    // itself. Throws StepError.
+    SqliteStatement prepare(const QString &sql, const QVariantList &values);
     // The lines of EXPLAIN QUERY PLAN for query ("SCAN WWW USING ..."). Throws StepError.
     QStringList queryPlan(const BoundSql &query);
     // For counts that prepare their own statements; owned by this source.
     sqlite3 *handle() const { return m_db.get(); }
+    const QString &path() const { return m_path; }
 
 private:
-    SqliteStatement prepare(const QString &sql, const QVariantList &values);
-
+    QString m_path;
     SqliteHandle m_db;
 };
 

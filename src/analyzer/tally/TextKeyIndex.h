@@ -19,6 +19,7 @@ public:
     // The group's spelling: the smallest in byte order of those seen, so that
     // the result does not depend on the order the rows arrive in.
     QString spelling(int id) const { return QString::fromUtf8(m_spellings[size_t(id)]); }
+    std::string_view spellingBytes(int id) const { return m_spellings[size_t(id)]; }
     // The ids ordered as NOCASE orders their texts.
     std::vector<int> sortedIds() const;
 
