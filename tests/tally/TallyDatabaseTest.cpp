@@ -114,8 +114,8 @@ private slots:
     void clientUrlMatchesGroupedQuery();
     void weekdayHourMatchesGroupedQueries();
     void unreadableAccessTime();
-    void filteredUrlTallyKeepsIndexGroups_data();
-    void filteredUrlTallyKeepsIndexGroups();
+    void urlTallyKeepsIndexGroups_data();
+    void urlTallyKeepsIndexGroups();
     void wholeTableCountAgreesWithScan_data();
     void wholeTableCountAgreesWithScan();
 
@@ -339,22 +339,29 @@ void TallyDatabaseTest::unreadableAccessTime()
     QVERIFY_THROWS_EXCEPTION(StepError, TallySource(env.dir() + QStringLiteral("absent.mdb")));
 }
 
-void TallyDatabaseTest::filteredUrlTallyKeepsIndexGroups_data()
+void TallyDatabaseTest::urlTallyKeepsIndexGroups_data()
 {
+    QTest::addColumn<bool>("small");
     QTest::addColumn<SqlCondition>("filter");
-    QTest::newRow("errors") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6'"), {}};
-    QTest::newRow("client") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
-    QTest::newRow("URL range") << SqlCondition{QStringLiteral("対象URL >= ? AND 対象URL < ?"),
+    QTest::newRow("errors") << false << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6'"), {}};
+    QTest::newRow("client") << false
+                            << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
+    QTest::newRow("URL range") << false
+                               << SqlCondition{QStringLiteral("対象URL >= ? AND 対象URL < ?"),
                                                {QStringLiteral("/i"), QStringLiteral("/j")}};
+    QTest::newRow("whole table") << false << SqlCondition{};
+    QTest::newRow("whole small table, equal counts") << true << SqlCondition{};
 }
 
-// A filtered tally sorts the kept records instead of walking the URL index:
-// the same groups, shown by the same text ("/index.htm" and "/INDEX.HTM" are
-// one group) and in the same order.
-void TallyDatabaseTest::filteredUrlTallyKeepsIndexGroups()
+// A filtered tally sorts the kept records, the whole table is tallied in two
+// URL ranges at once, instead of one walk of the URL index: the same groups,
+// shown by the same text ("/index.htm" and "/INDEX.HTM" are one group) and in
+// the same order.
+void TallyDatabaseTest::urlTallyKeepsIndexGroups()
 {
+    QFETCH(bool, small);
     QFETCH(SqlCondition, filter);
-    TallySource source(random);
+    TallySource source(small ? this->small : random);
     QVERIFY(source.queryPlan(UrlTallySql(filter, UrlGrouping::UrlIndex)).join(' ').contains("INDEX 対象URL"));
     std::vector<UrlCount> byIndex;
     source.forEachRow(UrlTallySql(filter, UrlGrouping::UrlIndex), [&byIndex](sqlite3_stmt *row) {

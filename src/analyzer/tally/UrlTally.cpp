@@ -1,18 +1,100 @@
 #include "analyzer/tally/UrlTally.h"
+#include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
+#include <algorithm>
+#include <future>
+#include <optional>
 
 namespace quilvo {
 
-std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
+namespace {
+
+constexpr int kSamples = 63;
+
+std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
 {
     std::vector<UrlCount> rows;
-    const UrlGrouping grouping = filter.isEmpty() ? UrlGrouping::UrlIndex : UrlGrouping::SortFilteredRows;
-    source.forEachRow(UrlTallySql(filter, grouping), [&rows](sqlite3_stmt *row) {
+    source.forEachRow(query, [&rows](sqlite3_stmt *row) {
         const std::string_view url = ColumnText(row, 0);
         rows.push_back({QString::fromUtf8(url.data(), qsizetype(url.size())), sqlite3_column_int64(row, 1)});
     });
     return rows;
+}
+
+int CompareUrls(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return CompareNocase(int(x.size()), x.constData(), int(y.size()), y.constData());
+}
+
+// The tally's order: the busiest first, equal counts by URL as NOCASE orders them.
+bool ComesFirst(const UrlCount &a, const UrlCount &b)
+{
+    if (a.count != b.count)
+        return a.count > b.count;
+    return CompareUrls(a.url, b.url) < 0;
+}
+
+// A URL near the middle of the URL index, from a few rows spread over the
+// table; nullopt for an empty table.
+std::optional<QString> SampledMiddleUrl(TallySource &source)
+{
+    qint64 last = 0;
+    source.forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
+                      [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
+    if (last <= 0)
+        return std::nullopt;
+    std::vector<QString> samples;
+    for (int i = 0; i < kSamples; ++i) {
+        const qint64 rowid = 1 + last * i / kSamples;
+        source.forEachRow({QStringLiteral("SELECT 対象URL FROM WWW WHERE rowid >= ? LIMIT 1"), {rowid}},
+                          [&samples](sqlite3_stmt *row) {
+                              const std::string_view url = ColumnText(row, 0);
+                              samples.push_back(QString::fromUtf8(url.data(), qsizetype(url.size())));
+                          });
+    }
+    if (samples.empty())
+        return std::nullopt;
+    std::sort(samples.begin(), samples.end(),
+              [](const QString &a, const QString &b) { return CompareUrls(a, b) < 0; });
+    return samples[samples.size() / 2];
+}
+
+// The whole table's groups in two URL ranges at once, the lower on source,
+// the upper on a second connection; each range walks its part of the URL
+// index, and a group lies wholly in one range.
+std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle)
+{
+    std::future<std::vector<UrlCount>> upper = std::async(std::launch::async, [&source, middle] {
+        TallySource second(source.path());
+        return Collect(second, UrlTallySql({QStringLiteral("対象URL >= ?"), {middle}}));
+    });
+    std::vector<UrlCount> lower;
+    try {
+        lower = Collect(source, UrlTallySql({QStringLiteral("対象URL < ?"), {middle}}));
+    } catch (...) {
+        upper.wait();
+        throw;
+    }
+    const std::vector<UrlCount> higher = upper.get();
+    std::vector<UrlCount> rows;
+    rows.reserve(lower.size() + higher.size());
+    std::merge(lower.begin(), lower.end(), higher.begin(), higher.end(), std::back_inserter(rows), &ComesFirst);
+    return rows;
+}
+
+} // namespace
+
+std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
+{
+    if (!filter.isEmpty())
+        return Collect(source, UrlTallySql(filter, UrlGrouping::SortFilteredRows));
+    const std::optional<QString> middle = SampledMiddleUrl(source);
+    if (!middle)
+        return Collect(source, UrlTallySql(filter));
+    return TallyInTwoRanges(source, *middle);
 }
 
 } // namespace quilvo
