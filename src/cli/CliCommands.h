@@ -9,5 +9,6 @@ int runImport(const QStringList &args);
 int runMerge(const QStringList &args);
 int runDump(const QStringList &args);
 int runTally(const QStringList &args);
+int runExport(const QStringList &args);
 
 } // namespace quilvo::cli

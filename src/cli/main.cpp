@@ -12,8 +12,9 @@ const char *usage =
     "  merge    merge log database files into one database file\n"
     "  dump     write the rows of a database file as CSV\n"
     "  tally    count the records of a database file as the tally windows do\n"
-    "import and tally take their defaults from the analyzer's stored options: line ends,\n"
-    "exclusions, private address patterns, default documents and home-page extensions\n"
+    "  export   write a view of a database file to a CSV file as the list window does\n"
+    "import, tally and export take their defaults from the analyzer's stored options: line ends,\n"
+    "exclusions, list columns, private address patterns, default documents and home-page extensions\n"
     "run 'quilvo-cli COMMAND --help' for the options of a command\n";
 }
 
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
         return quilvo::cli::runDump(args);
     if (command == QLatin1String("tally"))
         return quilvo::cli::runTally(args);
+    if (command == QLatin1String("export"))
+        return quilvo::cli::runExport(args);
     std::fprintf(stderr, "quilvo-cli: unknown command '%s'\n%s", qPrintable(command), usage);
     return 2;
 }

@@ -38,13 +38,13 @@ void TargetUrlHistory::Store(SettingsStore &store, TargetUrlWindow window) const
     WriteList(store, TargetUrlHistorySection(window), kKeyPrefix, m_entries);
 }
 
-void TargetUrlHistory::Remember(const QString &text)
+void RememberRecent(QStringList &entries, const QString &text, int capacity)
 {
-    if (m_entries.contains(text, Qt::CaseInsensitive))
+    if (entries.contains(text, Qt::CaseInsensitive))
         return;
-    if (m_entries.size() >= kCapacity)
-        m_entries.resize(kCapacity - 1);
-    m_entries.prepend(text);
+    if (entries.size() >= capacity)
+        entries.resize(capacity - 1);
+    entries.prepend(text);
 }
 
 } // namespace quilvo

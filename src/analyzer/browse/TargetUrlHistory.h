@@ -9,6 +9,11 @@ namespace quilvo {
 
 class SettingsStore;
 
+// The rule of every typed-name history: unchanged when text is present in
+// any letter case; otherwise text becomes the first entry, the last dropping
+// out when the list holds capacity entries.
+void RememberRecent(QStringList &entries, const QString &text, int capacity);
+
 // The windows that carry a target-URL filter, each with its history section.
 enum class TargetUrlWindow { LogList, UrlTally, ClientUrlTally, UrlTimeTally, WeekdayHourTally };
 
@@ -27,9 +32,8 @@ public:
     // Writes every entry under URL + its position.
     void Store(SettingsStore &store, TargetUrlWindow window) const;
 
-    // Unchanged when text is present in any letter case; otherwise text
-    // becomes the first entry, the tenth dropping out when the list is full.
-    void Remember(const QString &text);
+    // RememberRecent with kCapacity.
+    void Remember(const QString &text) { RememberRecent(m_entries, text, kCapacity); }
 
     const QStringList &entries() const { return m_entries; }
 

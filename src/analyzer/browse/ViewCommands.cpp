@@ -89,6 +89,7 @@ void ViewCommands::OpenListWindow(ViewKind kind)
     const BusyPointer busy;
     auto *grid = new frmDataGrid(m_context);
     connect(grid, &frmDataGrid::tallyRequested, this, &ViewCommands::tallyRequested);
+    connect(grid, &frmDataGrid::outputRequested, this, [this, grid] { emit outputRequested(*grid); });
     QMdiSubWindow *window = m_main.mdiArea()->addSubWindow(grid);
     if (!LoadView(*grid, kind)) {
         delete window;

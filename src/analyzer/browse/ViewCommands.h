@@ -44,6 +44,8 @@ public:
 signals:
     // A list window asked for tally window index (the tally windows sit above the views).
     void tallyRequested(int index);
+    // A list window's "出力" was pressed (the output command sits above the views).
+    void outputRequested(frmDataGrid &window);
 
 private:
     AccessFilter Filter() const;

@@ -2,9 +2,22 @@
 
 namespace quilvo {
 
+namespace {
+
+// One pass over the bytes (find_first_of searches the four bytes for each byte).
+bool NeedsQuotes(std::string_view field)
+{
+    for (const char c : field)
+        if (c == '"' || c == ',' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+} // namespace
+
 void AppendCsvField(std::string &out, std::string_view field)
 {
-    if (field.find_first_of("\",\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(field)) {
         out.append(field);
         return;
     }

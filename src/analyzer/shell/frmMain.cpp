@@ -1,10 +1,12 @@
 #include "analyzer/shell/frmMain.h"
 #include "analyzer/browse/ViewCommands.h"
+#include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
+#include "analyzer/output/OutputCommand.h"
 #include "analyzer/shell/CommandLineFiles.h"
 #include "analyzer/shell/EnvironmentReset.h"
 #include "analyzer/shell/HelpGuide.h"
@@ -53,6 +55,9 @@ frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QStringLis
     ConnectSettingsToolsAndWindowMenus();
     ConnectHelpMenu();
     m_viewCommands = new ViewCommands(*this, m_view, m_store);
+    m_output = std::make_unique<OutputCommand>(
+        m_viewCommands->context(), [this](const QString &target) { return OpenWithShell(target); },
+        OutputCommand::HardCopy());
     ConnectViewCommands();
 }
 
@@ -187,8 +192,10 @@ void frmMain::ConnectViewCommands()
         connect(entry, &QAction::triggered, m_viewCommands, [this, kind = kind] { m_viewCommands->RunView(kind); });
     connect(m_menus.mnuViewWWWday, &QAction::triggered, m_viewCommands, &ViewCommands::RunPeriod);
     connect(m_toolBar->Check1, &QCheckBox::toggled, m_viewCommands, &ViewCommands::SwitchChanged);
+    const auto output = [this](QWidget &window) { m_output->Run(window); };
     connect(m_viewCommands, &ViewCommands::tallyRequested, this,
-            [this](int index) { OpenTallyWindow(index, m_viewCommands->context(), this); });
+            [this, output](int index) { OpenTallyWindow(index, m_viewCommands->context(), this, output); });
+    connect(m_viewCommands, &ViewCommands::outputRequested, this, output);
 }
 
 void frmMain::ConnectSettingsToolsAndWindowMenus()

@@ -8,6 +8,7 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/MainWindowHost.h"
 #include <QMainWindow>
+#include <memory>
 
 class QMdiArea;
 
@@ -16,6 +17,7 @@ namespace quilvo {
 struct ApplicationState;
 class MainStatusBar;
 class MainToolBar;
+class OutputCommand;
 class SettingsStore;
 class ViewCommands;
 class WindowListMenu;
@@ -101,6 +103,7 @@ private:
     MainStatusBar *m_status;
     WindowListMenu *m_windowList;
     ViewCommands *m_viewCommands; // child of the window
+    std::unique_ptr<OutputCommand> m_output;
 };
 
 } // namespace quilvo

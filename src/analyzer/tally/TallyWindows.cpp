@@ -8,32 +8,41 @@ namespace quilvo {
 
 namespace {
 
+using OutputHook = std::function<void(QWidget &window)>;
+
+template <class Window> void ConnectOutput(Window &window, const OutputHook &output)
+{
+    QObject::connect(&window, &Window::outputRequested, &window, [&window, output] { output(window); });
+}
+
 // A run aborted while loading has unloaded the window already.
-template <class Window> void RunGridWindow(BrowseContext &context, QWidget *parent)
+template <class Window> void RunGridWindow(BrowseContext &context, QWidget *parent, const OutputHook &output)
 {
     Window window(context, parent);
+    ConnectOutput(window, output);
     if (!window.unloaded())
         window.exec();
 }
 
 } // namespace
 
-void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent)
+void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent, const OutputHook &output)
 {
     switch (index) {
     case 0:
-        RunGridWindow<frmSyukei>(context, parent);
+        RunGridWindow<frmSyukei>(context, parent, output);
         break;
     case 1:
-        RunGridWindow<frmSyukeiC2>(context, parent);
+        RunGridWindow<frmSyukeiC2>(context, parent, output);
         break;
     case 2: {
         frmSyukeiG window(context, parent);
+        ConnectOutput(window, output);
         window.exec();
         break;
     }
     case 3:
-        RunGridWindow<frmSyukeiC>(context, parent);
+        RunGridWindow<frmSyukeiC>(context, parent, output);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 // Opens the tally window of a list window's tally button, modally.
+#include <functional>
+
 class QWidget;
 
 namespace quilvo {
@@ -9,6 +11,9 @@ struct BrowseContext;
 // index: 0 "URL集計" (frmSyukei), 1 "ｸﾛｽ集計１" (frmSyukeiC2), 2 "時間帯集計"
 // (frmSyukeiG), 3 "ｸﾛｽ集計２" (frmSyukeiC); any other index opens nothing.
 // Returns when the window has closed. The hand-over values are in context.view.
-void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent);
+// output runs the output command for the window when its "出力" is pressed
+// (the output command sits above the tallies).
+void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent,
+                     const std::function<void(QWidget &window)> &output);
 
 } // namespace quilvo

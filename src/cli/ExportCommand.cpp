@@ -1,0 +1,148 @@
+// quilvo-cli export: the CSV file the list window writes for a view, for
+// scripts: the same rows, columns, texts and bytes (code page 932, CR LF).
+#include "analyzer/browse/ListQuery.h"
+#include "analyzer/browse/ListWindowText.h"
+#include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/logdb/LogDatabase.h"
+#include "analyzer/output/CsvRows.h"
+#include "analyzer/output/CsvTextFile.h"
+#include "analyzer/output/ListCsvSource.h"
+#include "analyzer/tally/TallySource.h"
+#include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
+#include "cli/ViewOptions.h"
+#include "common/ErrorReport.h"
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace quilvo::cli {
+
+namespace {
+
+const std::string usage =
+    std::string("usage: quilvo-cli export [OPTIONS] DB.mdb OUT.csv\n"
+                "Writes the records of a view of the log database DB.mdb to OUT.csv as the\n"
+                "analyzer's list window writes its CSV file (出力): newest first, the columns of\n"
+                "the window with 選択情報のみ ticked (the display options' fields), the texts as\n"
+                "shown, code page 932, CR LF, fields quoted only where they hold a comma, a\n"
+                "double quote or a line break. OUT.csv is replaced only once it is complete.\n") +
+    kViewOptionsUsage +
+    "  --heading                  the column names first (見出し行付加)\n"
+    "  --all-columns              every column (選択情報のみ unticked)\n" +
+    kViewDefaultsUsage + "Exit status: 0 success, 1 failure or a refused view, 2 bad usage.\n";
+
+struct ExportArguments {
+    ViewOptions view;
+    CsvHeadings headings = CsvHeadings::Without;
+    ColumnSelection columns = ColumnSelection::SelectedOnly;
+    QString database;
+    QString output;
+};
+
+int Fail(const QString &message)
+{
+    std::fprintf(stderr, "quilvo-cli export: %s\n", message.toUtf8().constData());
+    return 1;
+}
+
+int UsageError(const QString &message)
+{
+    std::fprintf(stderr, "quilvo-cli export: %s\n%s", message.toUtf8().constData(), usage.c_str());
+    return 2;
+}
+
+// The arguments, or nullopt with the exit status in status (0 after --help).
+std::optional<ExportArguments> ParseArguments(const QStringList &args, int &status)
+{
+    ExportArguments arguments;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        QString error;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(usage.c_str(), stdout);
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg == QLatin1String("--ok-only"))
+            arguments.view.filter = AccessFilter::NormalOnly;
+        else if (arg == QLatin1String("--heading"))
+            arguments.headings = CsvHeadings::With;
+        else if (arg == QLatin1String("--all-columns"))
+            arguments.columns = ColumnSelection::All;
+        else if (IsValuedViewOption(arg))
+            error = i + 1 < args.size() ? TakeViewOption(arguments.view, arg, args[++i])
+                                        : QStringLiteral("%1 wants a value").arg(arg);
+        else if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('=')))
+            error = TakeViewOption(arguments.view, arg.section(QLatin1Char('='), 0, 0),
+                                   arg.section(QLatin1Char('='), 1));
+        else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
+            error = QStringLiteral("unknown option '%1'").arg(arg);
+        else
+            positional.append(arg);
+        if (!error.isEmpty()) {
+            status = UsageError(error);
+            return std::nullopt;
+        }
+    }
+    QString error = CheckViewOptions(arguments.view);
+    if (error.isEmpty() && positional.size() != 2)
+        error = QStringLiteral("expected a database file and an output file");
+    if (!error.isEmpty()) {
+        status = UsageError(error);
+        return std::nullopt;
+    }
+    arguments.database = positional[0];
+    arguments.output = positional[1];
+    return arguments;
+}
+
+int Export(const ExportArguments &arguments)
+{
+    const LogDatabase db(arguments.database, LogAccess::ReadOnly);
+    QString refusal;
+    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, db.database(), false, refusal);
+    if (!setup)
+        return Fail(refusal);
+    const ViewQueryRow &row = setup->state.ViewQuery(arguments.view.view);
+    const AnalyzerSettings &settings = setup->settings;
+    const TallyTarget &target = arguments.view.target;
+    const SqlCondition targetFilter = TargetFilter(target.choice, target.typedText, setup->targetSettings);
+    const DisplayedFieldFlags displayed = SetDisplayedFields(settings.ryakuField);
+    QList<int> columns;
+    for (int i = 0; i < int(displayed.size()); ++i)
+        if (ColumnShown(i, arguments.columns, displayed, arguments.view.view))
+            columns.append(i);
+    const qint64 count = CountRecords(db.database(), ViewCountQuery(row, targetFilter));
+    TallySource rows(arguments.database);
+    ListCsvSource source(rows, ListQuery::FromSelect(ViewSelectQuery(row, targetFilter)), columns, count);
+    InstallInterruptHandlers();
+    CsvTextFile file(arguments.output);
+    const CsvRowsEnd end =
+        WriteCsvRows(source, file, arguments.headings, [](qint64, qint64) { return !Interrupted(); });
+    if (end == CsvRowsEnd::Stopped)
+        return Fail(QStringLiteral("interrupted; %1 left as it was").arg(arguments.output));
+    file.commit();
+    return 0;
+}
+
+} // namespace
+
+int runExport(const QStringList &args)
+{
+    int status = 0;
+    const std::optional<ExportArguments> arguments = ParseArguments(args, status);
+    if (!arguments)
+        return status;
+    if (!QFileInfo(arguments->database).isFile())
+        return Fail(QStringLiteral("%1: no such file").arg(arguments->database));
+    try {
+        return Export(*arguments);
+    } catch (const StepError &error) {
+        return Fail(ErrorReportText(error.description(), error.number()));
+    }
+}
+
+} // namespace quilvo::cli
