@@ -7,7 +7,7 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/shell/MdiArrange.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
 #include "support/ScriptedPrompt.h"

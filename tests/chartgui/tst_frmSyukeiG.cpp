@@ -1,5 +1,5 @@
 #include "analyzer/browse/BrowseContext.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/ChartBox.h"
 #include "analyzer/tally/frmSyukeiG.h"
 #include "common/SettingsStore.h"

@@ -1,5 +1,5 @@
 // The version dialog's texts and the values the build gives them.
-#include "analyzer/shell/ProductInfo.h"
+#include "analyzer/shell/AnalyzerProduct.h"
 #include <QtTest>
 
 using namespace quilvo;
@@ -14,7 +14,7 @@ private slots:
 
 void TestProductInfo::valuesComeFromTheBuild()
 {
-    const ProductInfo info = BuiltProductInfo();
+    const ProductInfo info = AnalyzerProductInfo();
     QCOMPARE(QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision),
              QStringLiteral(QUILVO_EXPECTED_VERSION));
     QCOMPARE(info.homePage, QStringLiteral(QUILVO_EXPECTED_HOME_PAGE));

@@ -4,7 +4,7 @@
 #include "analyzer/shell/WindowPlacement.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/SaveFileText.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The version dialog offscreen: its texts, title layers, link and buttons.
 // The link's opener only records; no browser is started.
-#include "analyzer/shell/TitleFont.h"
+#include "common/gui/TitleFont.h"
 #include "analyzer/shell/frmAbout.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -24,7 +24,7 @@ struct AboutFixture {
         owner.setGeometry(200, 150, 900, 600);
         owner.show();
         dialog = std::make_unique<frmAbout>(
-            BuiltProductInfo(),
+            AnalyzerProductInfo(),
             [this](const QString &target) {
                 opened.append(target);
                 return openerSucceeds;
@@ -59,7 +59,7 @@ void TestFrmAbout::texts()
     const frmAbout &d = *f.dialog;
     QCOMPARE(d.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     QCOMPARE(d.lblVersion->text(), QStringLiteral("Ver. " QUILVO_EXPECTED_VERSION));
-    QCOMPARE(d.lblDescription->text(), DescriptionLines(BuiltProductInfo()).join(QLatin1Char('\n')));
+    QCOMPARE(d.lblDescription->text(), DescriptionLines(AnalyzerProductInfo()).join(QLatin1Char('\n')));
     QCOMPARE(d.lbURL->text(), QStringLiteral(QUILVO_EXPECTED_HOME_PAGE));
     QCOMPARE(d.cmdOK->text(), QStringLiteral("OK"));
     QVERIFY(d.cmdOK->isDefault());

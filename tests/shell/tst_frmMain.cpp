@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "common/Platform.h"
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The Help menu and the environment reset as the main window runs them. The
 // window only records what it would open and that it would end.
 #include "MainWindowFixture.h"
-#include "analyzer/shell/ProductInfo.h"
+#include "analyzer/shell/AnalyzerProduct.h"
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -37,7 +37,7 @@ void TestFrmMainCommands::guide()
     f.prompt.messageAnswers.enqueue(MsgResult::Yes);
     auto window = f.Open();
     Entry(*window, QStringLiteral("mnuHelpSearch"))->trigger();
-    const QString expected = opensGuide ? f.state.AppDir + QStringLiteral("quilvo.pdf") : BuiltProductInfo().homePage;
+    const QString expected = opensGuide ? f.state.AppDir + QStringLiteral("quilvo.pdf") : AnalyzerProductInfo().homePage;
     QCOMPARE(window->shellOpened, QStringList{expected});
     QCOMPARE(f.prompt.messages.size(), present ? 0 : 1);
 }
@@ -56,7 +56,7 @@ void TestFrmMainCommands::aboutLinkUsesTheShell()
     });
     Entry(*window, QStringLiteral("mnuHelpAbout"))->trigger();
     QCOMPARE(caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    QCOMPARE(window->shellOpened, QStringList{BuiltProductInfo().homePage});
+    QCOMPARE(window->shellOpened, QStringList{AnalyzerProductInfo().homePage});
 }
 
 void TestFrmMainCommands::environmentReset_data()

@@ -1,6 +1,6 @@
 // The main window's placement, directory fallbacks, child windows and shutdown.
 #include "MainWindowFixture.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"

@@ -5,7 +5,7 @@
 #include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/logdb/LogDatabase.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"

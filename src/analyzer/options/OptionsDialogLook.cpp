@@ -1,5 +1,5 @@
 #include "analyzer/options/OptionsDialogLook.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <QBoxLayout>
 #include <QDialog>
 #include <QGuiApplication>

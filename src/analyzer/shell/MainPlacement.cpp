@@ -1,5 +1,5 @@
 #include "analyzer/shell/MainPlacement.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <QWidget>
 
 namespace quilvo {

@@ -1,5 +1,5 @@
 #include "analyzer/shell/MainToolBar.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStyle>

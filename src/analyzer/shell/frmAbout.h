@@ -1,7 +1,7 @@
 #pragma once
 // The version dialog: the title with its shadow, the version of the build,
 // the description with maker and contact, and the home page as a link.
-#include "analyzer/shell/ProductInfo.h"
+#include "analyzer/shell/AnalyzerProduct.h"
 #include "common/Platform.h"
 #include <QDialog>
 #include <array>
@@ -22,17 +22,6 @@ public:
     QLabel *lblDescription;
     QLabel *lbURL;
     QPushButton *cmdOK;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *MakeTitle(const QString &title);
-    QLabel *MakeLink(const QString &address);
-    void CentreOnOwner();
-
-    QString m_homePage;
-    ShellOpener m_open;
 };
 
 // Shows the dialog modally over owner.

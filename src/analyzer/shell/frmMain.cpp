@@ -219,7 +219,7 @@ void frmMain::ConnectHelpMenu()
 {
     const ShellOpener open = [this](const QString &target) { return OpenWithShell(target); };
     connect(m_menus.mnuHelpSearch, &QAction::triggered, this,
-            [this, open] { OpenGuide(m_state.AppDir, BuiltProductInfo().homePage, open); });
+            [this, open] { OpenGuide(m_state.AppDir, AnalyzerProductInfo().homePage, open); });
     connect(m_menus.mnuHelpAbout, &QAction::triggered, this, [this, open] { ShowAbout(*this, open); });
 }
 

@@ -1,5 +1,5 @@
 #include "analyzer/tally/ChartBox.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include <QPainter>
 #include <algorithm>

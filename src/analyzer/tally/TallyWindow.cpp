@@ -1,7 +1,7 @@
 #include "analyzer/tally/TallyWindow.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"

@@ -1,5 +1,5 @@
 #include "analyzer/tally/frmSyukei.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/UrlTally.h"
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include "analyzer/tally/ChartBox.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The version dialog's title font: Georgia 20.25 pt bold italic. Where Georgia
-// is not installed (Linux as a rule), the first installed family of a short
-// list of serifs close to it that has a real italic.
+// The version dialogs' title font: Georgia bold italic. Where Georgia is not
+// installed (Linux as a rule), the first installed family of a short list of
+// serifs close to it that has a real italic.
 #include <QFont>
 #include <QStringList>
 
@@ -14,6 +14,6 @@ inline const QStringList kTitleFontFamilies{
     QStringLiteral("IPAPMincho"),
 };
 
-QFont AboutTitleFont();
+QFont AboutTitleFont(double pointSize);
 
 } // namespace quilvo

@@ -1,4 +1,4 @@
-#include "analyzer/state/Twips.h"
+#include "common/Twips.h"
 #include <cmath>
 
 namespace quilvo {

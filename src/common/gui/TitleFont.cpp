@@ -1,4 +1,4 @@
-#include "analyzer/shell/TitleFont.h"
+#include "common/gui/TitleFont.h"
 #include <QFontDatabase>
 #include <algorithm>
 
@@ -16,7 +16,7 @@ bool HasItalic(const QString &family)
 
 } // namespace
 
-QFont AboutTitleFont()
+QFont AboutTitleFont(double pointSize)
 {
     QFont font(kTitleFontFamilies.first());
     font.setStyleHint(QFont::Serif);
@@ -26,7 +26,7 @@ QFont AboutTitleFont()
             break;
         }
     }
-    font.setPointSizeF(20.25);
+    font.setPointSizeF(pointSize);
     font.setBold(true);
     font.setItalic(true);
     return font;
