@@ -8,3 +8,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/quilvo-n.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/analyzer.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME quilvo-n.svg)
+# The converter, where it is built: its program, desktop entry and icon.
+if(TARGET zarvic)
+  install(TARGETS zarvic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/zarvic.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/converter.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME zarvic.svg)
+endif()

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <cstdlib>
@@ -122,7 +123,7 @@ QStringList CommandLineItems()
 
 bool StartDetached(const QString &program)
 {
-    return QProcess::startDetached(program, QStringList());
+    return QProcess::startDetached(program, QStringList(), QFileInfo(program).absolutePath());
 }
 
 void EndProcessNow(int status)

@@ -37,7 +37,8 @@ QString CommandLineText();
 // unquoted ("my logs/a.log" stays one name). Empty without a QCoreApplication.
 QStringList CommandLineItems();
 // Starts program (a path) as a separate process with no arguments, through no
-// shell, without waiting; false when it cannot be started.
+// shell, in the program's own directory, without waiting; false when it
+// cannot be started.
 bool StartDetached(const QString &program);
 // Ends the process at once with status: no destructors, no atexit handlers, no
 // event loop, so nothing the program would store at a normal end is written.

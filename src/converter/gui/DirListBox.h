@@ -1,0 +1,31 @@
+#pragma once
+// The directory list of the dialogs: the open directory with the directories
+// above it (from the root) and, indented below it, its subdirectories. A
+// double click or Enter on an entry opens it.
+#include <QListWidget>
+
+namespace quilvo::converter {
+
+class DirListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirListBox(QWidget *parent);
+
+    // The open directory (native separators, no trailing separator except at a root).
+    QString path() const { return m_path; }
+    // Opens directory; one that does not exist opens its nearest existing
+    // parent. Emits pathChanged.
+    void setPath(const QString &directory);
+    // Reads the subdirectories of the open directory again.
+    void refresh();
+
+signals:
+    void pathChanged(const QString &path);
+
+private:
+    void fill();
+
+    QString m_path;
+};
+
+} // namespace quilvo::converter
