@@ -1,7 +1,10 @@
-// tally-bench DB.mdb [RUNS]: times the four tallies of the core over a log
-// database as the tally windows run them (query, count, pivot, grid), and
+// tally-bench DB.mdb [RUNS]: times the four tallies of the core in each list
+// view (all, private, global, errors, all with normal requests only) over a
+// log database as the tally windows run them (query, count, pivot, grid), and
 // prints each query's plan. Wall and CPU times are medians of RUNS (default 3).
+#include "BenchViews.h"
 #include "analyzer/browse/PeriodSelection.h"
+#include "analyzer/tally/UrlTally.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallyQuery.h"
@@ -68,6 +71,29 @@ SqlCondition Last90Days(TallySource &source)
     return MakePeriodCondition(end.addDays(-89), end, all);
 }
 
+// Each tally of one view's records; the whole table also by date over 90 days.
+std::vector<Case> Cases(const SqlCondition &filter, const SqlCondition &days90)
+{
+    std::vector<Case> cases{
+        {"url", UrlTallySql(filter, filter.isEmpty() ? UrlGrouping::UrlIndex : UrlGrouping::SortFilteredRows),
+         [filter](TallySource &s) { return GridSize(TallyGrid(RunUrlTally(s, filter))); }},
+        {"weekday-hour (averages)", AccessTimeScanSql(filter),
+         [filter](TallySource &s) {
+             const WeekdayHourValues v = ChartValues(RunWeekdayHourTally(s, filter), ChartMode::Averages, 1);
+             return QStringLiteral("%1 lines").arg(ChartCsvLines(v, CsvHeadings::With).size());
+         }},
+        {"url x hour", UrlTimeScanSql(filter),
+         [filter](TallySource &s) { return CrossSize(RunUrlTimeTally(s, filter, TimeUnit::Hour)); }},
+        {"client x url", ClientUrlScanSql(filter),
+         [filter](TallySource &s) { return CrossSize(RunClientUrlTally(s, filter)); }},
+    };
+    if (filter.isEmpty())
+        cases.push_back({"url x date (90 days)", UrlTimeScanSql(days90), [days90](TallySource &s) {
+                             return CrossSize(RunUrlTimeTally(s, days90, TimeUnit::Date));
+                         }});
+    return cases;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,39 +108,28 @@ int main(int argc, char *argv[])
     try {
         TallySource probe(path);
         const SqlCondition days90 = Last90Days(probe);
-        const std::vector<Case> cases{
-            {"url", UrlTallySql({}), [](TallySource &s) { return GridSize(TallyGrid(RunUrlTally(s, {}))); }},
-            {"weekday-hour (averages)", AccessTimeScanSql({}),
-             [](TallySource &s) {
-                 const WeekdayHourValues v = ChartValues(RunWeekdayHourTally(s, {}), ChartMode::Averages, 1);
-                 return QStringLiteral("%1 lines").arg(ChartCsvLines(v, CsvHeadings::With).size());
-             }},
-            {"url x hour", UrlTimeScanSql({}),
-             [](TallySource &s) { return CrossSize(RunUrlTimeTally(s, {}, TimeUnit::Hour)); }},
-            {"url x date (90 days)", UrlTimeScanSql(days90),
-             [&days90](TallySource &s) { return CrossSize(RunUrlTimeTally(s, days90, TimeUnit::Date)); }},
-            {"client x url", ClientUrlScanSql({}), [](TallySource &s) { return CrossSize(RunClientUrlTally(s, {})); }},
-        };
-        std::printf("%-26s %9s %8s %11s  %s\n", "tally", "median s", "cpu s", "peak RSS MB", "result");
-        for (const Case &c : cases) {
-            std::vector<double> seconds;
-            std::vector<double> cpu;
-            QString size;
-            for (int i = 0; i < runs; ++i) {
-                TallySource source(path);
-                QElapsedTimer timer;
-                const double cpuStart = CpuSeconds();
-                timer.start();
-                size = c.run(source);
-                seconds.push_back(timer.nsecsElapsed() / 1e9);
-                cpu.push_back(CpuSeconds() - cpuStart);
+        std::printf("%-14s %-26s %9s %8s %11s  %s\n", "view", "tally", "median s", "cpu s", "peak RSS MB", "result");
+        for (const bench::View &view : bench::ListViews()) {
+            for (const Case &c : Cases(view.filter, days90)) {
+                std::vector<double> seconds;
+                std::vector<double> cpu;
+                QString size;
+                for (int i = 0; i < runs; ++i) {
+                    TallySource source(path);
+                    QElapsedTimer timer;
+                    const double cpuStart = CpuSeconds();
+                    timer.start();
+                    size = c.run(source);
+                    seconds.push_back(timer.nsecsElapsed() / 1e9);
+                    cpu.push_back(CpuSeconds() - cpuStart);
+                }
+                std::sort(seconds.begin(), seconds.end());
+                std::sort(cpu.begin(), cpu.end());
+                std::printf("%-14s %-26s %9.2f %8.2f %11.0f  %s\n", view.name, c.name, seconds[seconds.size() / 2],
+                            cpu[cpu.size() / 2], PeakRssKb() / 1024.0, qPrintable(size));
+                std::printf("    plan: %s\n", qPrintable(probe.queryPlan(c.query).join(QStringLiteral(" | "))));
+                std::fflush(stdout);
             }
-            std::sort(seconds.begin(), seconds.end());
-            std::sort(cpu.begin(), cpu.end());
-            std::printf("%-26s %9.2f %8.2f %11.0f  %s\n", c.name, seconds[seconds.size() / 2], cpu[cpu.size() / 2],
-                        PeakRssKb() / 1024.0, qPrintable(size));
-            std::printf("    plan: %s\n", qPrintable(probe.queryPlan(c.query).join(QStringLiteral(" | "))));
-            std::fflush(stdout);
         }
     } catch (const StepError &error) {
         std::fprintf(stderr, "tally-bench: %s\n", qPrintable(error.description()));

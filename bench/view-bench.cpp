@@ -1,7 +1,8 @@
 // view-bench ROWS DIR [RUNS]: times a list window's queries on a generated
 // log database of ROWS rows in DIR (made once, kept as DIR/view-ROWS.mdb):
 // the all-address view (its COUNT, then the first rows shown), the last rows
-// ("move last"), a jump to the middle, the access-error view, and header
+// ("move last"), a jump to the middle, the COUNT and first rows of the
+// private, global, access-error and normal-only views, and header
 // sorts on an unindexed and an indexed column. Prints medians over RUNS
 // (default 5) in milliseconds and the resident memory after the reads.
 // view-bench ROWS DIR scan: reads every row of the all-address view through
@@ -10,6 +11,7 @@
 // Both print the time and the growth of resident memory. view-bench ROWS DIR
 // window (QT_QPA_PLATFORM=offscreen): opens the all-address list window in an
 // MDI area and times the open (count included), the last row and a header sort.
+#include "BenchViews.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/ListQuery.h"
@@ -30,6 +32,7 @@
 #include <QSettings>
 #include <QSqlQueryModel>
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -117,7 +120,11 @@ double Ms(QElapsedTimer &timer)
 }
 
 struct Timings {
-    std::vector<double> count, first, last, middle, errorsCount, errorsFirst, sortUser, sortUserLast, sortUrl;
+    std::vector<double> count, first, last, middle, sortUser, sortUserLast, sortUrl;
+    struct ViewTimes {
+        std::vector<double> count, first;
+    };
+    std::map<std::string, ViewTimes> views; // the filtered views by name
 };
 
 void RunOnce(const QString &path, Timings &t)
@@ -140,14 +147,18 @@ void RunOnce(const QString &path, Timings &t)
     ShowRows(model, total / 2);
     t.middle.push_back(Ms(timer));
 
-    const ViewQueryRow errors = ViewQueryRow::ForCondition(ErrorTerm());
-    timer.start();
-    const qint64 errorCount = CountRecords(db.database(), ViewCountQuery(errors));
-    t.errorsCount.push_back(Ms(timer));
-    timer.start();
-    model.setQuery(db.database(), ListQuery::FromSelect(ViewSelectQuery(errors)), errorCount);
-    ShowRows(model, 0);
-    t.errorsFirst.push_back(Ms(timer));
+    for (const bench::View &view : bench::ListViews()) {
+        if (view.filter.isEmpty())
+            continue; // timed above
+        const ViewQueryRow row = ViewQueryRow::ForCondition(view.filter);
+        timer.start();
+        const qint64 count = CountRecords(db.database(), ViewCountQuery(row));
+        t.views[view.name].count.push_back(Ms(timer));
+        timer.start();
+        model.setQuery(db.database(), ListQuery::FromSelect(ViewSelectQuery(row)), count);
+        ShowRows(model, 0);
+        t.views[view.name].first.push_back(Ms(timer));
+    }
 
     ListQuery sorted = ListQuery::FromSelect(ViewSelectQuery(all));
     sorted.SortByField(QStringLiteral("ﾕｰｻﾞ名"), Qt::AscendingOrder);
@@ -279,14 +290,16 @@ int main(int argc, char *argv[])
             {"all addresses: first rows shown", &t.first},
             {"all addresses: last rows (move last)", &t.last},
             {"all addresses: middle rows (jump)", &t.middle},
-            {"access errors: COUNT(*)", &t.errorsCount},
-            {"access errors: first rows shown", &t.errorsFirst},
             {"sort by [ﾕｰｻﾞ名] (no index): first rows", &t.sortUser},
             {"sort by [ﾕｰｻﾞ名] (no index): last rows", &t.sortUserLast},
             {"sort by [対象URL] desc (index): first rows", &t.sortUrl},
         };
         for (const auto &[name, values] : lines)
             std::printf("  %-45s %10.1f\n", name, Median(*values));
+        for (auto &[name, times] : t.views) {
+            std::printf("  %-45s %10.1f\n", (name + " view: COUNT(*)").c_str(), Median(times.count));
+            std::printf("  %-45s %10.1f\n", (name + " view: first rows shown").c_str(), Median(times.first));
+        }
         std::printf("resident after the runs: %ld KiB\n", ResidentKiB());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "view-bench: %s\n", error.what());
