@@ -1,0 +1,103 @@
+#!/bin/bash
+# One table of the figures that decide whether the analyzer keeps up with a
+# large log: the import of generated 1M and 10M line logs (against GoAccess
+# and, when given, an earlier build), the count and first rows of every list
+# view, and each tally in each view on the 10M row database. Medians of RUNS,
+# runs of the tools interleaved so that a busy machine weighs on all alike.
+#
+# usage: bench/run-all.sh BUILD_DIR [BASELINE_BUILD_DIR] [WORK_DIR]
+#   RUNS=3                   runs per figure
+#   SIZES="1000000 10000000" log sizes; the last one is also the database size
+# Generated logs and databases are kept in WORK_DIR (default $TMPDIR/quilvo-bench).
+set -euo pipefail
+
+build=${1:?usage: run-all.sh BUILD_DIR [BASELINE_BUILD_DIR] [WORK_DIR]}
+base=${2:-}
+work=${3:-${TMPDIR:-/tmp}/quilvo-bench}
+runs=${RUNS:-3}
+sizes=${SIZES:-"1000000 10000000"}
+largest=${sizes##* }
+mkdir -p "$work"
+source "$(dirname "$0")/timing.sh"
+
+for tool in "$build/src/cli/quilvo-cli" "$build/bench/gen-ncsa-log" "$build/bench/view-bench" \
+            "$build/bench/tally-bench" /usr/bin/time; do
+    [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
+done
+builds=(current)
+[ -n "$base" ] && builds+=(baseline)
+has_goaccess=$(command -v goaccess > /dev/null && echo yes || echo no)
+
+cli_of() { if [ "$1" = current ]; then echo "$build/src/cli/quilvo-cli"; else echo "$base/src/cli/quilvo-cli"; fi; }
+dir_of() { if [ "$1" = current ]; then echo "$build"; else echo "$base"; fi; }
+
+results=$work/all-results.txt # lines: build<TAB>figure<TAB>seconds
+: > "$results"
+record() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >> "$results"; }
+
+# --- import ---------------------------------------------------------------
+for lines in $sizes; do
+    log=$work/ncsa-$lines.log
+    [ -s "$log" ] || "$build/bench/gen-ncsa-log" "$lines" "$log" --seed 1
+    for b in "${builds[@]}" goaccess; do : > "$work/import-$b.txt"; done
+    for _ in $(seq "$runs"); do
+        for b in "${builds[@]}"; do
+            rm -f "$work/import-$b.mdb"
+            measure "$(cli_of "$b")" import -o "$work/import-$b.mdb" --utc-offset +0900 --line-ends crlf \
+                --exclude none "$log" >> "$work/import-$b.txt"
+            check_count "$lines"
+        done
+        if [ "$has_goaccess" = yes ]; then
+            measure goaccess "$log" --log-format=COMMON -o "$work/out.html" --no-progress >> "$work/import-goaccess.txt"
+        fi
+    done
+    for b in "${builds[@]}" goaccess; do
+        [ -s "$work/import-$b.txt" ] && record "$b" "import $lines lines" "$(cut -d' ' -f1 "$work/import-$b.txt" | median)"
+    done
+done
+db=$work/all-$largest.mdb
+mv "$work/import-current.mdb" "$db"
+rm -f "$work"/import-*.mdb "$work/out.html"
+
+# --- list views (view-bench generates its own database once) ---------------
+for b in "${builds[@]}"; do
+    "$(dir_of "$b")/bench/view-bench" "$largest" "$work" "$runs" |
+        awk -v b="$b" '/^  / { v = $NF; $NF = ""; sub(/^ +/, ""); sub(/ +$/, ""); printf "%s\tview: %s\t%.3f\n", b, $0, v / 1000 }' \
+        >> "$results"
+done
+
+# --- tallies through quilvo-cli (client x URL: its dense CSV would be gigabytes, see tally-bench)
+for view in all private global errors; do
+    for tally in url "url-time --unit hour" weekday-hour; do
+        for b in "${builds[@]}"; do : > "$work/tally-$b.txt"; done
+        for _ in $(seq "$runs"); do
+            for b in "${builds[@]}"; do
+                # shellcheck disable=SC2086
+                measure "$(cli_of "$b")" tally $tally "$db" --view "$view" --private '192.168.*,10.*' \
+                    >> "$work/tally-$b.txt"
+            done
+        done
+        for b in "${builds[@]}"; do
+            record "$b" "quilvo-cli tally $tally, view $view" "$(cut -d' ' -f1 "$work/tally-$b.txt" | median)"
+        done
+    done
+done
+# Each tally in each view in the core, as the windows run it (current build only: its view list).
+"$build/bench/tally-bench" "$db" "$runs" | tee "$work/tally-bench.txt" |
+    awk '!/^ / && NR > 1 { printf "current\ttally-bench: %s, view %s\t%s\n", substr($0, 16, 26), substr($0, 1, 14), substr($0, 43, 9) }' |
+    sed 's/ *,/,/; s/ *\t/\t/g; s/\t */\t/g' >> "$results"
+
+# --- the table ---------------------------------------------------------------
+echo "$(nproc) cores; load after: $(cut -d' ' -f1-3 /proc/loadavg); runs $runs; medians in seconds"
+echo "ratio: baseline (or GoAccess for the import) / current; above 1 means the current build is faster"
+printf '%-62s %10s %10s %10s %8s\n' figure current baseline goaccess ratio
+awk -F'\t' '
+    { seen[$2] = 1; value[$1, $2] = $3; if (!($2 in order)) { order[$2] = ++n; name[n] = $2 } }
+    END {
+        for (i = 1; i <= n; i++) {
+            f = name[i]; c = value["current", f]; b = value["baseline", f]; g = value["goaccess", f]
+            ref = (b != "") ? b : g
+            ratio = (ref != "" && c > 0) ? sprintf("%.2fx", ref / c) : "-"
+            printf "%-62s %10s %10s %10s %8s\n", f, c, (b == "" ? "-" : b), (g == "" ? "-" : g), ratio
+        }
+    }' "$results"
