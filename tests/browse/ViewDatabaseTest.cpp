@@ -7,6 +7,7 @@
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/SqliteCalls.h"
 #include "support/TestEnvironment.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +95,8 @@ private slots:
     void targetCounts_data();
     void targetCounts();
     void errorTermKeepsTheLikeRows();
+    void wholeTableDayCount_data();
+    void wholeTableDayCount();
 
 private:
     QSqlDatabase db() const { return m_db->database(); }
@@ -403,6 +406,54 @@ void ViewDatabaseTest::errorTermKeepsTheLikeRows()
     QCOMPARE(errors, rows(patterns));
     QVERIFY(errors.size() > 400);
     QCOMPARE(rows(QStringLiteral("not ") + ErrorTerm().text), rows(QStringLiteral("not ") + patterns));
+}
+
+void ViewDatabaseTest::wholeTableDayCount_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<bool>("withNumber");
+    QTest::newRow("dates") << QStringList{"2024-01-06 23:59:59", "2024-01-07 00:00:00", "2024-01-07 10:00:00",
+                                          "2024-12-31 23:00:00", "2025-01-01 00:00:00"}
+                           << false;
+    QTest::newRow("empty table") << QStringList{} << false;
+    QTest::newRow("no time") << QStringList{"", "2024-01-07 10:00:00"} << false;
+    QTest::newRow("date alone") << QStringList{"2024-01-07", "2024-01-07 10:00:00", "2024-01-08"} << false;
+    QTest::newRow("short text") << QStringList{"2024", "2024-01-07 10:00:00"} << false;
+    QTest::newRow("full-width digits") << QStringList{"２０２４-01-07 10:00:00", "2024-01-07 10:00:00"} << false;
+    QTest::newRow("T after the date") << QStringList{"2024-01-07T10:00:00", "2024-01-07 10:00:00"} << false;
+    QTest::newRow("a number") << QStringList{"2024-01-07 10:00:00"} << true;
+}
+
+// The whole table's dates are counted through the time index; the counting
+// query stays the reference, odd times included.
+void ViewDatabaseTest::wholeTableDayCount()
+{
+    QFETCH(QStringList, times);
+    QFETCH(bool, withNumber);
+    const QString path = env.dir() + QStringLiteral("days.mdb");
+    MakeLogMdb(path);
+    {
+        LogTableWriter writer(path);
+        std::vector<std::string> texts;
+        for (const QString &time : times)
+            texts.push_back(time.toStdString());
+        for (const std::string &time : texts) {
+            LogRow row;
+            row.accessTime = time;
+            writer.append(row);
+        }
+    }
+    {
+        SqliteHandle raw = OpenSqlite(path, SqliteOpen::ReadWrite);
+        if (withNumber)
+            ExecSql(raw.get(), "INSERT INTO WWW(接続日時) VALUES (20240101)", {});
+        BuildLogIndexes(raw.get(), path);
+    }
+    const LogDatabase days(path, LogAccess::ReadOnly);
+    QSqlQuery reference(days.database());
+    QVERIFY(reference.exec(QStringLiteral("SELECT COUNT(DISTINCT substr(接続日時, 1, 10)) FROM WWW")) &&
+            reference.next());
+    QCOMPARE(GetRealDayCnt(days.database(), {}), reference.value(0).toInt());
 }
 
 QTEST_GUILESS_MAIN(ViewDatabaseTest)

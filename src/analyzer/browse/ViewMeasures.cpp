@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace quilvo {
 
@@ -32,6 +33,39 @@ QDateTime AccessTime(const QVariant &value)
     return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The whole table's dates, one seek of the 接続日時 index per date, where
+// every time starts with an ASCII "YYYY-MM-DD"-long prefix; nullopt leaves
+// the odd tables to the counting query.
+std::optional<int> CountDatesByIndex(QSqlDatabase db)
+{
+    QSqlQuery first(db);
+    RunSingleRow(first, QStringLiteral("SELECT MIN(接続日時), typeof(MIN(接続日時)) FROM WWW"), {});
+    if (first.value(0).isNull())
+        return 0;
+    if (first.value(1).toString() != QLatin1String("text"))
+        return std::nullopt; // numbers sort before every text
+    QSqlQuery next(db);
+    next.setForwardOnly(true);
+    if (!next.prepare(QStringLiteral("SELECT MIN(接続日時) FROM WWW WHERE 接続日時 >= ?")))
+        throw SqlStepError(next.lastError());
+    QByteArray time = first.value(0).toString().toUtf8();
+    int days = 0;
+    for (;;) {
+        QByteArray date = time.left(10);
+        if (date.size() < 10 ||
+            std::any_of(date.begin(), date.end(), [](char c) { return (c & 0x80) != 0 || c == 0x7f; }))
+            return std::nullopt;
+        ++days;
+        date[9] = char(date[9] + 1); // the first text after every text of this date
+        next.addBindValue(QString::fromLatin1(date));
+        if (!next.exec() || !next.next())
+            throw SqlStepError(next.lastError());
+        if (next.value(0).isNull())
+            return days;
+        time = next.value(0).toString().toUtf8();
+    }
+}
+
 } // namespace
 
 qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery)
@@ -43,6 +77,10 @@ qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery)
 
 int GetRealDayCnt(QSqlDatabase db, const SqlCondition &condition)
 {
+    if (condition.isEmpty()) {
+        if (const std::optional<int> days = CountDatesByIndex(db))
+            return *days;
+    }
     QSqlQuery query(db);
     RunSingleRow(query, QStringLiteral("SELECT COUNT(DISTINCT substr(接続日時, 1, 10)) FROM WWW") + WhereOf(condition),
                  condition.values);
