@@ -1,6 +1,8 @@
 # Installs the build into a fresh prefix and checks that every program named
 # by a desktop entry, and the icon the entries name, are where the desktop
-# looks for them. Run with -DBUILD_DIR=... -DPREFIX=...
+# looks for them, and that the operation guide is in the documentation folder
+# (where the installed analyzer looks for it) and not among the programs.
+# Run with -DBUILD_DIR=... -DPREFIX=... -DGUIDE_DIR=(relative to the prefix)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -24,4 +26,15 @@ foreach(entry IN LISTS entries)
     message(FATAL_ERROR "${entry} names the icon ${icon}, which is not installed")
   endif()
 endforeach()
+set(guide "${PREFIX}/${GUIDE_DIR}/quilvo.pdf")
+if(NOT EXISTS "${guide}")
+  message(FATAL_ERROR "the operation guide is not installed as ${guide}")
+endif()
+file(READ "${guide}" head LIMIT 5)
+if(NOT head STREQUAL "%PDF-")
+  message(FATAL_ERROR "${guide} is not a PDF file")
+endif()
+if(EXISTS "${PREFIX}/bin/quilvo.pdf")
+  message(FATAL_ERROR "the operation guide is installed among the programs in bin")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -1,8 +1,10 @@
-// The operation guide command: the document beside the program, or the offer
-// to download it. The opener only records; nothing is really opened.
+// The operation guide command: the document beside the program or where the
+// install puts it, or the offer to download it. The opener only records;
+// nothing is really opened.
 #include "analyzer/shell/HelpGuide.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -11,6 +13,13 @@ using namespace quilvo::test;
 
 namespace {
 const QString kAddress = QStringLiteral("https://guide.example.org/quilvo/");
+
+void Touch(const QString &path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
 } // namespace
 
 class TestHelpGuide : public QObject {
@@ -22,21 +31,26 @@ private slots:
 
 void TestHelpGuide::guide_data()
 {
-    QTest::addColumn<bool>("present");
+    QTest::addColumn<QStringList>("present"); // "beside", "installed"
     QTest::addColumn<bool>("openerSucceeds");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("opened"); // "guide", "address" or empty
-    QTest::newRow("present: opened without a question") << true << true << 0 << false << "guide";
-    QTest::newRow("present, viewer fails: ignored") << true << false << 0 << false << "guide";
-    QTest::newRow("absent, No: nothing opens") << false << true << int(MsgResult::No) << true << "";
-    QTest::newRow("absent, Yes: the address opens") << false << true << int(MsgResult::Yes) << true << "address";
-    QTest::newRow("absent, Yes, browser fails: ignored") << false << false << int(MsgResult::Yes) << true << "address";
+    QTest::addColumn<QString>("opened"); // "beside", "installed", "address" or empty
+    const QStringList beside{QStringLiteral("beside")};
+    const QStringList installed{QStringLiteral("installed")};
+    QTest::newRow("beside: opened without a question") << beside << true << 0 << false << "beside";
+    QTest::newRow("beside, viewer fails: ignored") << beside << false << 0 << false << "beside";
+    QTest::newRow("installed layout: opened without a question") << installed << true << 0 << false << "installed";
+    QTest::newRow("both: the one beside wins") << (beside + installed) << true << 0 << false << "beside";
+    QTest::newRow("absent, No: nothing opens") << QStringList() << true << int(MsgResult::No) << true << "";
+    QTest::newRow("absent, Yes: the address opens") << QStringList() << true << int(MsgResult::Yes) << true << "address";
+    QTest::newRow("absent, Yes, browser fails: ignored")
+        << QStringList() << false << int(MsgResult::Yes) << true << "address";
 }
 
 void TestHelpGuide::guide()
 {
-    QFETCH(bool, present);
+    QFETCH(QStringList, present);
     QFETCH(bool, openerSucceeds);
     QFETCH(int, answer);
     QFETCH(bool, asked);
@@ -44,20 +58,24 @@ void TestHelpGuide::guide()
     TestEnvironment env;
     ScriptedPrompt prompt;
     prompt.messageAnswers.enqueue(answer);
-    const QString guidePath = env.dir() + QStringLiteral("quilvo.pdf");
-    if (present) {
-        QFile file(guidePath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    // The installed layout under a prefix, as cmake --install lays it out.
+    const QString appDir = env.dir() + QStringLiteral(QUILVO_INSTALL_BINDIR "/");
+    const QMap<QString, QString> guides{
+        {QStringLiteral("beside"), appDir + QStringLiteral("quilvo.pdf")},
+        {QStringLiteral("installed"), env.dir() + QStringLiteral(QUILVO_GUIDE_INSTALL_DIR "/quilvo.pdf")},
+    };
+    QVERIFY(QDir().mkpath(appDir));
+    for (const QString &place : present)
+        Touch(guides[place]);
     QStringList targets;
-    OpenGuide(env.dir(), kAddress, [&](const QString &target) {
+    OpenGuide(appDir, kAddress, [&](const QString &target) {
         targets.append(target);
         return openerSucceeds;
     });
 
     QStringList expectedTargets;
-    if (opened == QLatin1String("guide"))
-        expectedTargets.append(guidePath);
+    if (guides.contains(opened))
+        expectedTargets.append(guides[opened]);
     else if (opened == QLatin1String("address"))
         expectedTargets.append(kAddress);
     QCOMPARE(targets, expectedTargets);

@@ -1,13 +1,24 @@
 #include "analyzer/shell/HelpGuide.h"
 #include "common/General.h"
 #include "common/Prompt.h"
+#include <QDir>
 
 namespace quilvo {
 
+QString FindGuide(const QString &appDir)
+{
+    const QString installed = appDir + QStringLiteral(QUILVO_GUIDE_FROM_PROGRAM "/") + kGuideFileName;
+    for (const QString &candidate : {appDir + kGuideFileName, QDir::cleanPath(installed)}) {
+        if (FileExists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 void OpenGuide(const QString &appDir, const QString &downloadAddress, const ShellOpener &open)
 {
-    const QString guide = appDir + kGuideFileName;
-    if (FileExists(guide)) {
+    const QString guide = FindGuide(appDir);
+    if (!guide.isEmpty()) {
         open(guide);
         return;
     }

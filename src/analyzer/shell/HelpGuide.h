@@ -1,13 +1,19 @@
 #pragma once
-// The operation guide command: the guide document beside the program, opened
-// with the shell, or the offer to fetch it from the download address.
+// The operation guide command: the guide document beside the program or in
+// the installed documentation folder, opened with the shell, or the offer to
+// fetch it from the download address.
 #include "common/Platform.h"
 
 namespace quilvo {
 
 inline const QString kGuideFileName = QStringLiteral("quilvo.pdf");
 
-// appDir with its trailing separator. Opening errors are ignored.
+// The guide beside the program (appDir, with its trailing separator), else
+// the one in the documentation folder where the install puts it, relative to
+// the installed program; empty when neither exists.
+QString FindGuide(const QString &appDir);
+
+// Opening errors are ignored.
 void OpenGuide(const QString &appDir, const QString &downloadAddress, const ShellOpener &open);
 
 } // namespace quilvo
