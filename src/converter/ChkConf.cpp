@@ -27,6 +27,28 @@ std::optional<QString> committedDirectory(const QString &typed)
     return dir;
 }
 
+enum class DefaultDirectory { TakenAsIs, Made };
+
+// A location as it takes effect: the typed directory (made when it can't be
+// written to), or defaultDir. False when a directory can't be made (reported).
+bool commitLocation(LocationChoice chosen, const QString &typed, const QString &defaultDir, DefaultDirectory make,
+                    LocationChoice &choice, QString &locate)
+{
+    if (chosen == LocationChoice::Specified) {
+        const std::optional<QString> dir = committedDirectory(typed);
+        if (!dir)
+            return false;
+        choice = LocationChoice::Specified;
+        locate = *dir;
+        return true;
+    }
+    if (make == DefaultDirectory::Made && !EnsureDirectory(defaultDir))
+        return false;
+    choice = LocationChoice::Default;
+    locate = defaultDir;
+    return true;
+}
+
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -47,31 +69,15 @@ ChkConfResult ChkConf(const ConfEntries &entries, const IisEnvironment &environm
     // IIS's log directory can only be chosen when IIS has one.
     if (specifiedLog ? blank(entries.logText) : environment.iisLogDir.isEmpty())
         return refuse(kUnset, QStringLiteral("ﾛｸﾞﾌｧｲﾙの場所が未設定です。"), ConfFix::SelectLogSpecified);
-    if (specifiedLog) {
-        const std::optional<QString> dir = committedDirectory(entries.logText);
-        if (!dir)
-            return {false, ConfFix::None};
-        settings.logLocTp = LocationChoice::Specified;
-        settings.logLocate = *dir;
-    } else {
-        settings.logLocTp = LocationChoice::Default;
-        settings.logLocate = environment.iisLogDir;
-    }
+    if (!commitLocation(entries.logChoice, entries.logText, environment.iisLogDir, DefaultDirectory::TakenAsIs,
+                        settings.logLocTp, settings.logLocate))
+        return {false, ConfFix::None};
 
     if (specifiedOutput ? blank(entries.outputText) : settings.logLocate.isEmpty())
         return refuse(kUnset, QStringLiteral("ｺﾝﾊﾞｰﾄ出力先が未設定です。"), ConfFix::SelectOutputSpecified);
-    if (specifiedOutput) {
-        const std::optional<QString> dir = committedDirectory(entries.outputText);
-        if (!dir)
-            return {false, ConfFix::None};
-        settings.convLocTp = LocationChoice::Specified;
-        settings.convLocate = *dir;
-    } else {
-        settings.convLocTp = LocationChoice::Default;
-        settings.convLocate = JoinPath(settings.logLocate, QStringLiteral("convlog"));
-        if (!EnsureDirectory(settings.convLocate))
-            return {false, ConfFix::None};
-    }
+    if (!commitLocation(entries.outputChoice, entries.outputText, JoinPath(settings.logLocate, QStringLiteral("convlog")),
+                        DefaultDirectory::Made, settings.convLocTp, settings.convLocate))
+        return {false, ConfFix::None};
 
     if (specifiedExe ? blank(entries.exeText) : environment.iisInstallDir.isEmpty())
         return refuse(kUnset, QStringLiteral("convlog.exe の場所が未設定です。"), ConfFix::SelectExeSpecified);
