@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
   xvfb xauth fonts-ipafont-gothic ccache
   qt6-translations-l10n libqt6svg6
+  iputils-ping traceroute  # the Ping and Tracert run against 127.0.0.1
   poppler-utils  # pdftotext, pdfimages: the test of the built operation guide
 )
 missing=()

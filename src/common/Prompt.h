@@ -2,6 +2,7 @@
 // The one seam through which everything asks or tells the user.
 // The GUI installs a QMessageBox/QFileDialog implementation; tests install a
 // scripted one. Core code never includes a widget.
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,6 +29,29 @@ struct OpenFileAnswer {
     int selectedFilter = 0;
 };
 
+enum class PageOrientation { Portrait, Landscape };
+enum class PrintColour { Colour, GreyScale };
+
+// Where and how a print goes, as the printer dialog leaves it. The printing
+// window applies it to its printer; the core only carries it.
+struct PrinterChoice {
+    QString printerName;    // empty: the system's default printer
+    QString outputFileName; // not empty: a PDF file instead of a printer
+    PageOrientation orientation = PageOrientation::Portrait;
+    PrintColour colour = PrintColour::Colour;
+    QSizeF pageSizePoints;  // empty: the printer's own page size
+    int copies = 1;
+};
+
+enum class PrinterOutcome { Cancelled, Chosen, Failed };
+
+struct PrinterAnswer {
+    PrinterOutcome outcome = PrinterOutcome::Cancelled;
+    PrinterChoice choice;  // Chosen: the dialog's settings
+    QString errorText;     // Failed: why the printer cannot be used
+    int errorNumber = 0;
+};
+
 class Prompt {
 public:
     virtual ~Prompt() = default;
@@ -40,6 +64,8 @@ public:
     virtual QString saveFile(const OpenFileRequest &request) = 0;
     // Busy pointer on or off (no-op where there is no pointer).
     virtual void setBusy(bool busy) = 0;
+    // Printer dialog opened with current; where there is no dialog, cancelled.
+    virtual PrinterAnswer choosePrinter(const PrinterChoice & /*current*/) { return {}; }
 };
 
 // The installed prompt. Never null: before installation a prompt that

@@ -49,6 +49,12 @@ QString ScriptedPrompt::saveFile(const OpenFileRequest &request)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
+PrinterAnswer ScriptedPrompt::choosePrinter(const PrinterChoice &current)
+{
+    printerRequests.append(current);
+    return printerAnswers.isEmpty() ? PrinterAnswer{} : printerAnswers.dequeue();
+}
+
 void ScriptedPrompt::setBusy(bool busy)
 {
     busyDepth += busy ? 1 : -1;

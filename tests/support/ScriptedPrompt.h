@@ -24,6 +24,8 @@ public:
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<OpenFileAnswer> fileAnswers;
     QQueue<QString> saveAnswers;
+    // An empty queue answers the printer dialog with cancel.
+    QQueue<PrinterAnswer> printerAnswers;
 
     QList<AskedMessage> messages;
     QList<OpenFileRequest> fileRequests;
@@ -32,12 +34,15 @@ public:
     QStringList inputLabels;
     QStringList inputValues;
     int busyDepth = 0;
+    // The settings each printer dialog was opened with.
+    QList<PrinterChoice> printerRequests;
 
     int message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override;
     std::optional<QString> input(const QString &title, const QString &label, const QString &value) override;
     OpenFileAnswer openFiles(const OpenFileRequest &request) override;
     QString saveFile(const OpenFileRequest &request) override;
     void setBusy(bool busy) override;
+    PrinterAnswer choosePrinter(const PrinterChoice &current) override;
 
 private:
     Prompt *m_previous;
