@@ -58,30 +58,25 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
 {
     ExportArguments arguments;
     QStringList positional;
+    // --heading and --all-columns.
+    const OwnOption own = [&arguments](const QString &name, const std::optional<QString> &value) {
+        if (value)
+            return std::optional<QString>();
+        if (name == QLatin1String("--heading"))
+            arguments.headings = CsvHeadings::With;
+        else if (name == QLatin1String("--all-columns"))
+            arguments.columns = ColumnSelection::All;
+        else
+            return std::optional<QString>();
+        return std::optional<QString>(QString());
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        QString error;
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
             std::fputs(usage.c_str(), stdout);
             status = 0;
             return std::nullopt;
         }
-        if (arg == QLatin1String("--ok-only"))
-            arguments.view.filter = AccessFilter::NormalOnly;
-        else if (arg == QLatin1String("--heading"))
-            arguments.headings = CsvHeadings::With;
-        else if (arg == QLatin1String("--all-columns"))
-            arguments.columns = ColumnSelection::All;
-        else if (IsValuedViewOption(arg))
-            error = i + 1 < args.size() ? TakeViewOption(arguments.view, arg, args[++i])
-                                        : QStringLiteral("%1 wants a value").arg(arg);
-        else if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('=')))
-            error = TakeViewOption(arguments.view, arg.section(QLatin1Char('='), 0, 0),
-                                   arg.section(QLatin1Char('='), 1));
-        else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
-            error = QStringLiteral("unknown option '%1'").arg(arg);
-        else
-            positional.append(arg);
+        const QString error = TakeArgument(args, i, arguments.view, {}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;

@@ -58,23 +58,23 @@ std::optional<T> Choose(const QString &value, const QStringList &names, const st
     return at < 0 ? std::nullopt : std::optional<T>(values[size_t(at)]);
 }
 
-QString TakeOption(TallyArguments &arguments, const QString &name, const QString &value)
+// --unit and --average.
+std::optional<QString> TakeOwnOption(TallyArguments &arguments, const QString &name,
+                                     const std::optional<QString> &value)
 {
-    if (name == QLatin1String("--unit")) {
-        arguments.unit = Choose<TimeUnit>(value,
-                                          {QStringLiteral("hour"), QStringLiteral("date"), QStringLiteral("weekday"),
-                                           QStringLiteral("month"), QStringLiteral("quarter"), QStringLiteral("year"),
-                                           QStringLiteral("day")},
-                                          {TimeUnit::Hour, TimeUnit::Date, TimeUnit::Weekday, TimeUnit::Month,
-                                           TimeUnit::Quarter, TimeUnit::Year, TimeUnit::DayOfMonth});
-        return arguments.unit ? QString() : QStringLiteral("--unit: unknown time unit '%1'").arg(value);
+    if (name == QLatin1String("--average") && !value) {
+        arguments.mode = ChartMode::Averages;
+        return QString();
     }
-    return TakeViewOption(arguments.view, name, value);
-}
-
-bool IsValued(const QString &name)
-{
-    return name == QLatin1String("--unit") || IsValuedViewOption(name);
+    if (name != QLatin1String("--unit") || !value)
+        return std::nullopt;
+    arguments.unit = Choose<TimeUnit>(*value,
+                                      {QStringLiteral("hour"), QStringLiteral("date"), QStringLiteral("weekday"),
+                                       QStringLiteral("month"), QStringLiteral("quarter"), QStringLiteral("year"),
+                                       QStringLiteral("day")},
+                                      {TimeUnit::Hour, TimeUnit::Date, TimeUnit::Weekday, TimeUnit::Month,
+                                       TimeUnit::Quarter, TimeUnit::Year, TimeUnit::DayOfMonth});
+    return arguments.unit ? QString() : QStringLiteral("--unit: unknown time unit '%1'").arg(*value);
 }
 
 // The arguments, or nullopt with the exit status in status (0 after --help).
@@ -82,27 +82,16 @@ std::optional<TallyArguments> ParseArguments(const QStringList &args, int &statu
 {
     TallyArguments arguments;
     QStringList positional;
+    const OwnOption own = [&arguments](const QString &name, const std::optional<QString> &value) {
+        return TakeOwnOption(arguments, name, value);
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        QString error;
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
             std::fputs(usage.c_str(), stdout);
             status = 0;
             return std::nullopt;
         }
-        if (arg == QLatin1String("--ok-only"))
-            arguments.view.filter = AccessFilter::NormalOnly;
-        else if (arg == QLatin1String("--average"))
-            arguments.mode = ChartMode::Averages;
-        else if (IsValued(arg))
-            error = i + 1 < args.size() ? TakeOption(arguments, arg, args[++i])
-                                        : QStringLiteral("%1 wants a value").arg(arg);
-        else if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('=')))
-            error = TakeOption(arguments, arg.section(QLatin1Char('='), 0, 0), arg.section(QLatin1Char('='), 1));
-        else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
-            error = QStringLiteral("unknown option '%1'").arg(arg);
-        else
-            positional.append(arg);
+        const QString error = TakeArgument(args, i, arguments.view, {QStringLiteral("--unit")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;

@@ -144,6 +144,36 @@ QString TakeViewOption(ViewOptions &options, const QString &name, const QString 
     return QStringLiteral("unknown option '%1'").arg(name);
 }
 
+namespace {
+
+QString TakeValued(ViewOptions &options, const OwnOption &own, const QString &name, const QString &value)
+{
+    if (const std::optional<QString> error = own(name, value))
+        return *error;
+    return TakeViewOption(options, name, value);
+}
+
+} // namespace
+
+QString TakeArgument(const QStringList &args, qsizetype &i, ViewOptions &options, const QStringList &ownValued,
+                     const OwnOption &own, QStringList &positional)
+{
+    const QString &arg = args[i];
+    if (arg == QLatin1String("--ok-only")) {
+        options.filter = AccessFilter::NormalOnly;
+        return {};
+    }
+    if (IsValuedViewOption(arg) || ownValued.contains(arg))
+        return i + 1 < args.size() ? TakeValued(options, own, arg, args[++i])
+                                   : QStringLiteral("%1 wants a value").arg(arg);
+    if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('=')))
+        return TakeValued(options, own, arg.section(QLatin1Char('='), 0, 0), arg.section(QLatin1Char('='), 1));
+    if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)
+        return own(arg, std::nullopt).value_or(QStringLiteral("unknown option '%1'").arg(arg));
+    positional.append(arg);
+    return {};
+}
+
 QString CheckViewOptions(const ViewOptions &options)
 {
     return options.weekdays && !options.period ? QStringLiteral("--weekdays needs --period") : QString();

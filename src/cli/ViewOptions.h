@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -37,6 +38,18 @@ extern const char *const kViewDefaultsUsage;
 bool IsValuedViewOption(const QString &name);
 // Takes the value of one of them; an error text, empty when fine.
 QString TakeViewOption(ViewOptions &options, const QString &name, const QString &value);
+// What a command does with an option of its own: an error text (empty when
+// taken), or nullopt when name is not one of its options. value: the option's
+// value, nullopt for a flag.
+using OwnOption = std::function<std::optional<QString>(const QString &name, const std::optional<QString> &value)>;
+
+// Takes args[i] (and its value, moving i past it): --ok-only, a view option,
+// an option of the command's own (ownValued lists those that take a value;
+// "--name=value" works for all) or a positional argument. An error text,
+// empty when fine.
+QString TakeArgument(const QStringList &args, qsizetype &i, ViewOptions &options, const QStringList &ownValued,
+                     const OwnOption &own, QStringList &positional);
+
 // An error text for options that do not go together, empty when fine.
 QString CheckViewOptions(const ViewOptions &options);
 
