@@ -6,7 +6,10 @@
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
+#include "analyzer/output/CommonDialog.h"
+#include "analyzer/output/HardCopy.h"
 #include "analyzer/output/OutputCommand.h"
+#include "analyzer/output/frmPing.h"
 #include "analyzer/shell/CommandLineFiles.h"
 #include "analyzer/shell/EnvironmentReset.h"
 #include "analyzer/shell/HelpGuide.h"
@@ -57,7 +60,9 @@ frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QStringLis
     m_viewCommands = new ViewCommands(*this, m_view, m_store);
     m_output = std::make_unique<OutputCommand>(
         m_viewCommands->context(), [this](const QString &target) { return OpenWithShell(target); },
-        OutputCommand::HardCopy());
+        [this, printer = std::make_shared<CommonDialog>()](QWidget &window) {
+            PrintHardCopy(window, *printer, HardCopyOptionsOf(m_viewCommands->context()));
+        });
     ConnectViewCommands();
 }
 
@@ -209,6 +214,13 @@ void frmMain::ConnectSettingsToolsAndWindowMenus()
     connect(m_menus.mnu_O_init, &QAction::triggered, this,
             [this] { ResetEnvironment(m_store, [this] { EndProcess(); }); });
     connect(m_menus.mnu_T_c, &QAction::triggered, this, &frmMain::StartConverter);
+    for (const auto &[entry, mode] :
+         {std::pair{m_menus.mnu_T_p, PingMode::Ping}, std::pair{m_menus.mnu_T_t, PingMode::Tracert}}) {
+        connect(entry, &QAction::triggered, this, [this, mode = mode] {
+            PingContext context{m_settings, m_state.TempDir, m_state.OsName};
+            RunPingDialog(mode, context, this);
+        });
+    }
     connect(m_menus.mnuWindowCascade, &QAction::triggered, m_area, &QMdiArea::cascadeSubWindows);
     connect(m_menus.mnuWindowTileHorizontal, &QAction::triggered, this, [this] { TileStacked(*m_area); });
     connect(m_menus.mnuWindowTileVertical, &QAction::triggered, this, [this] { TileSideBySide(*m_area); });

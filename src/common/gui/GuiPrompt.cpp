@@ -1,9 +1,12 @@
 #include "common/gui/GuiPrompt.h"
+#include "common/gui/PrinterSetup.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextLayout>
 #include <algorithm>
@@ -205,6 +208,19 @@ QString GuiPrompt::saveFile(const OpenFileRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+PrinterAnswer GuiPrompt::choosePrinter(const PrinterChoice &current)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterChoice(printer, current);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    const ArrowWhileAsking arrow;
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (!printer.isValid())
+        return {PrinterOutcome::Failed, {}, QStringLiteral("このﾌﾟﾘﾝﾀは使用できません。"), 0};
+    return {PrinterOutcome::Chosen, PrinterChoiceOf(printer), {}, 0};
 }
 
 void GuiPrompt::setBusy(bool busy)

@@ -21,6 +21,9 @@ public:
     QString saveFile(const OpenFileRequest &request) override;
     // Nested calls are counted: the pointer returns when every "on" has its "off".
     void setBusy(bool busy) override;
+    // QPrintDialog over a printer set up from current; a printer the system
+    // cannot use after the dialog is Failed.
+    PrinterAnswer choosePrinter(const PrinterChoice &current) override;
 
 private:
     int m_busyDepth = 0;
