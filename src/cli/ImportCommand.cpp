@@ -19,9 +19,10 @@ namespace quilvo::cli {
 namespace {
 
 const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
-                          "Reads the NCSA log files LOG... into a new log database OUT.mdb (the table WWW\n"
-                          "and its three indexes) exactly as the analyzer's import does. OUT.mdb is\n"
-                          "written beside itself under a temporary name and replaced only on success.\n"
+                          "Reads the log files LOG... (NCSA common or IIS W3C extended, also mixed) into a\n"
+                          "new log database OUT.mdb (the table WWW and its three indexes) exactly as the\n"
+                          "analyzer's import does. OUT.mdb is written beside itself under a temporary name\n"
+                          "and replaced only on success.\n"
                           "  -o, --output OUT.mdb       the database file to make\n"
                           "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
                           "                             (default: the system's standard offset)\n"
@@ -31,7 +32,7 @@ const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\
                           "                             extensions (types: alone leaves out nothing),\n"
                           "                             or every request but home pages\n"
                           "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
-                          "  --strict                   a malformed line or a file that is not an NCSA log\n"
+                          "  --strict                   a malformed line or a file that cannot be read\n"
                           "                             fails the import (exit status 2) instead of being\n"
                           "                             reported and skipped\n"
                           "  --help                     show this text\n"
@@ -207,7 +208,9 @@ public:
     {
         const QString what = kind == LogFileKind::IisStandard
                                  ? QStringLiteral("an IIS standard (comma-separated) log, not an NCSA log")
-                                 : QStringLiteral("not an NCSA log");
+                             : kind == LogFileKind::W3cMissingFields
+                                 ? QStringLiteral("a W3C extended log whose #Fields lack date, time or cs-uri-stem")
+                                 : QStringLiteral("not an NCSA log (nor a W3C extended log)");
         PrintError(QStringLiteral("%1: %2%3").arg(path, what, m_strict ? QString() : QStringLiteral(", skipped")));
         ++skippedFiles;
         return reject() ? FileCheckResult::Abort : FileCheckResult::Skip;

@@ -94,6 +94,22 @@ bool AccessTime::setDate(std::string_view text)
     if (month == 0 || !readNumber(text.substr(0, slash1), 1, 2, day) ||
         !readNumber(text.substr(slash2 + 1), 4, 4, year))
         return false;
+    return setDay(year, month, day);
+}
+
+bool AccessTime::setIsoDate(std::string_view text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !readNumber(text.substr(0, 4), 4, 4, year) ||
+        !readNumber(text.substr(5, 2), 2, 2, month) || !readNumber(text.substr(8, 2), 2, 2, day))
+        return false;
+    return month >= 1 && month <= 12 && setDay(year, month, day);
+}
+
+bool AccessTime::setDay(int year, int month, int day)
+{
     if (year < 1 || day < 1 || day > daysInMonth(year, month))
         return false;
     m_year = year;

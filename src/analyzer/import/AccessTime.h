@@ -1,5 +1,5 @@
 #pragma once
-// The access time of a log line: read from the NCSA form, moved by a zone
+// The access time of a log line: read from the NCSA or W3C form, moved by a zone
 // shift with calendar arithmetic, written as "YYYY-MM-DD HH:MM:SS".
 #include <cstddef>
 #include <string_view>
@@ -14,6 +14,10 @@ public:
     // month abbreviation in any case, year of four digits 0001..9999.
     // False (time unchanged) when the text is no such date.
     bool setDate(std::string_view text);
+    // "yyyy-mm-dd" as W3C extended logs write it: four, two and two digits,
+    // a year 0001..9999 and a day valid for the month. False (time
+    // unchanged) when the text is no such date.
+    bool setIsoDate(std::string_view text);
     // "hh:mm:ss", two digits each, hh 00..23, mm and ss 00..59.
     bool setClock(std::string_view text);
     // Moves the time by minutes (either sign) across days, months and years.
@@ -23,6 +27,9 @@ public:
     void format(char *out) const;
 
 private:
+    // month 1..12; false (time unchanged) when year or day is out of range.
+    bool setDay(int year, int month, int day);
+
     int m_year = 1;
     int m_month = 1;
     int m_day = 1;

@@ -10,7 +10,7 @@ std::string_view TrimSpaces(std::string_view line)
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-FileReadTask::FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser parser)
+FileReadTask::FileReadTask(std::unique_ptr<LineReader> reader, FileLineParser parser)
     : m_reader(std::move(reader)), m_parser(std::move(parser))
 {
 }
@@ -54,8 +54,8 @@ bool FileReadTask::take(RowBatch &batch, LineReader::Next next, std::string_view
     if (line == std::string_view("\0", 1))
         return false;
     try {
-        if (m_parser.GetWebItem(line) == LogLineParser::Result::Stored)
-            batch.addRow(m_parser.row(), number, position);
+        if (const LogRow *row = m_parser.parse(line))
+            batch.addRow(*row, number, position);
     } catch (const LineError &error) {
         batch.addMalformed(line, error.what(), number, position);
     }

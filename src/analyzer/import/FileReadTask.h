@@ -3,8 +3,8 @@
 // spaces trimmed, blank lines skipped, each line parsed, the rows to store
 // handed over in batches. Runs on a worker thread; owns its reader and parser.
 #include "analyzer/import/BatchPipe.h"
+#include "analyzer/import/FileLineParser.h"
 #include "analyzer/import/LineReader.h"
-#include "analyzer/import/LogLineParser.h"
 #include <exception>
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace quilvo {
 
 class FileReadTask {
 public:
-    FileReadTask(std::unique_ptr<LineReader> reader, LogLineParser parser);
+    FileReadTask(std::unique_ptr<LineReader> reader, FileLineParser parser);
 
     // Fills batches until the end of the file, a line of one NUL (which ends
     // the file), a failure or the pipe's stop; then finishes the pipe.
@@ -29,7 +29,7 @@ private:
     bool take(RowBatch &batch, LineReader::Next next, std::string_view line);
 
     std::unique_ptr<LineReader> m_reader;
-    LogLineParser m_parser;
+    FileLineParser m_parser;
     std::exception_ptr m_failure;
 };
 

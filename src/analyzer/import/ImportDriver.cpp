@@ -73,7 +73,8 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     // Without the table nothing can be stored: the files are not read.
     Flow flow = m_writer ? Flow::Next : Flow::StoreEnded;
     for (qsizetype i = 0; i < files.size() && flow == Flow::Next; ++i) {
-        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted()};
+        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted(),
+                       LogFileKind::Ncsa};
         flow = readFile(file);
         // The rows read so far are kept whatever ended the file.
         if (const Flow committed = commitFile(file); committed == Flow::Abort || flow == Flow::Next)
@@ -124,7 +125,7 @@ StepOutcome ImportDriver::runStep(ImportStep step, const QString &path, const st
 
 ImportDriver::Flow ImportDriver::readFile(FileState &file)
 {
-    switch (ChkLogFile(file.path, m_handler)) {
+    switch (ChkLogFile(file.path, m_handler, &file.format)) {
     case FileCheckResult::Cancel:
         return Flow::Cancel;
     case FileCheckResult::Skip:
@@ -141,7 +142,7 @@ ImportDriver::Flow ImportDriver::readFile(FileState &file)
         return opened == StepOutcome::Aborted ? Flow::Abort : Flow::Next;
     m_fileLength = reader->length();
     report(file, 0);
-    FileReadTask task(std::move(reader), LogLineParser(m_options.utcOffsetText, m_options.exclusions));
+    FileReadTask task(std::move(reader), FileLineParser(file.format, m_options.utcOffsetText, m_options.exclusions));
     const Flow flow = readLines(file, task);
     // A cancel requested after the file's last stored row ends the import
     // at the file's end, without a question.
@@ -253,7 +254,9 @@ ImportDriver::Flow ImportDriver::rejectedLine(FileState &file, const RowBatch &b
         if (const std::optional<Flow> flow =
                 AfterFailure(m_handler.failed({ImportStep::ParseLine, file.path, entry.lineNumber, reason, 0})))
             return *flow;
-        if (!kept)
+        // A W3C line is read by the #Fields above it, which the reading thread
+        // has passed; parsing it again would give the same answer, so Retry asks again.
+        if (!kept || file.format != LogFileKind::Ncsa)
             continue;
         LogLineParser parser(m_options.utcOffsetText, m_options.exclusions);
         try {

@@ -62,8 +62,9 @@ private:
         int index;
         int count;
         QString path;
-        qint64 stored;   // rows of this file given to the writer and not given up
-        qint64 firstRow; // rows committed before this file
+        qint64 stored;      // rows of this file given to the writer and not given up
+        qint64 firstRow;    // rows committed before this file
+        LogFileKind format; // the lines' format, set by the file check
     };
 
     // Where the import goes after the handler's answer to a failure; none on

@@ -46,7 +46,8 @@ public:
     // After the stored row that followed a cancel request: true ends the
     // import keeping the stored rows, false goes on.
     virtual bool confirmCancel();
-    // The first line of path is not NCSA (kind IisStandard or Other).
+    // path cannot be read: its first line is neither NCSA nor W3C extended
+    // (kind IisStandard or Other), or its W3C #Fields lack what a row needs (W3cMissingFields).
     virtual FileCheckResult notNcsa(const QString &path, LogFileKind kind);
     // Retry runs the step again, Ignore goes on with the next step (skips the
     // line or the file; after StoreRow or CloseDatabase no more rows are

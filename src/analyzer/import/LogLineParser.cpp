@@ -1,12 +1,7 @@
 #include "analyzer/import/LogLineParser.h"
 #include "analyzer/import/AccessTime.h"
-#include "analyzer/import/StatusText.h"
 #include "analyzer/import/ZoneShift.h"
 #include "common/AsciiText.h"
-#include "common/Cp932.h"
-#include "common/General.h"
-#include <QByteArrayView>
-#include <limits>
 #include <optional>
 
 namespace quilvo {
@@ -15,40 +10,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr std::string_view kNoZone = "+0000";
-
-// Column widths in code page 932 bytes.
-constexpr int kClientWidth = 255;
-constexpr int kUserWidth = 255;
-constexpr int kMethodWidth = 50;
-constexpr int kUrlWidth = 255;
-constexpr int kParametersWidth = 255;
-constexpr int kStatusWidth = 128;
-
-enum Slot : std::size_t { ClientSlot, UserSlot, MethodSlot, UrlSlot, ParametersSlot, StatusSlot };
-
-// A sign and digits give their value; any other text gives 0. Throws when the
-// number does not fit a 32-bit signed integer.
-qint64 bytesValue(std::string_view text)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return 0;
-    const qint64 limit = negative ? -qint64(std::numeric_limits<qint32>::min()) : std::numeric_limits<qint32>::max();
-    qint64 value = 0;
-    bool tooLarge = false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        if (!tooLarge)
-            value = value * 10 + (c - '0');
-        tooLarge = tooLarge || value > limit;
-    }
-    if (tooLarge)
-        throw LineError("bytes out of range");
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -61,7 +22,7 @@ LogLineParser::LogLineParser(const QString &utcOffsetText, NotExtList exclusions
 
 LogLineParser::Result LogLineParser::GetWebItem(std::string_view line)
 {
-    const std::string_view text = ascii::trim(utf8Line(line));
+    const std::string_view text = ascii::trim(m_builder.decode(line));
 
     std::string_view client;
     std::string_view rest = text;
@@ -126,25 +87,7 @@ void LogLineParser::storeRow(std::string_view client, std::string_view user, con
         status = statusAndBytes.substr(0, space);
         bytesText = statusAndBytes.substr(space + 1);
     }
-    m_row.bytes = bytesValue(ascii::trim(bytesText));
-    m_row.clientAddress = cut(client, kClientWidth, ClientSlot);
-    m_row.userName = cut(user, kUserWidth, UserSlot);
-    m_row.method = cut(request.method, kMethodWidth, MethodSlot);
-    m_row.url = cut(request.url, kUrlWidth, UrlSlot);
-    m_row.parameters = cut(request.parameters, kParametersWidth, ParametersSlot);
-    const std::string_view statusText = StatusText(status);
-    // The descriptive texts are far below the width, and not ASCII.
-    m_row.status = statusText.data() == status.data() ? cut(status, kStatusWidth, StatusSlot) : statusText;
-}
-
-std::string_view LogLineParser::utf8Line(std::string_view line)
-{
-    m_lineIsAscii = ascii::isAscii(line);
-    if (m_lineIsAscii || QByteArrayView(line.data(), static_cast<qsizetype>(line.size())).isValidUtf8())
-        return line;
-    const QByteArray utf8 = fromCp932(QByteArrayView(line.data(), static_cast<qsizetype>(line.size()))).toUtf8();
-    m_decoded.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    return m_decoded;
+    m_builder.store({client, user, request.method, request.url, request.parameters, status, ascii::trim(bytesText)});
 }
 
 void LogLineParser::readAccessTime(std::string_view timeText)
@@ -165,22 +108,7 @@ void LogLineParser::readAccessTime(std::string_view timeText)
         throw LineError("bad zone");
     if (!time.addMinutes(*shift))
         throw LineError("date out of range");
-    time.format(m_time);
-    m_row.accessTime = std::string_view(m_time, AccessTime::kTextSize);
-}
-
-std::string_view LogLineParser::cut(std::string_view value, int width, std::size_t slot)
-{
-    if (m_lineIsAscii || ascii::isAscii(value))
-        return ascii::trimRight(value.substr(0, static_cast<std::size_t>(width)));
-    // A character never takes more code page 932 bytes than UTF-8 bytes.
-    if (value.size() <= static_cast<std::size_t>(width))
-        return ascii::trimRight(value);
-    const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-    const QByteArray utf8 = AnsiLeft(text, width).toUtf8();
-    std::string &scratch = m_cutScratch[slot];
-    scratch.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    return scratch;
+    m_builder.setAccessTime(time);
 }
 
 } // namespace quilvo

@@ -1,9 +1,8 @@
 #pragma once
 // Turns one NCSA log line into the row values of the log table.
-#include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/import/LogRowBuilder.h"
 #include "analyzer/state/NotExtList.h"
 #include <QString>
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +28,7 @@ public:
     // On Stored, row() holds the row values (cut to the column widths, status
     // text replaced, bytes as a number); its views stay valid until the next call.
     Result GetWebItem(std::string_view line);
-    const LogRow &row() const { return m_row; }
+    const LogRow &row() const { return m_builder.row(); }
 
 private:
     struct Request {
@@ -39,21 +38,14 @@ private:
     };
     static Request splitRequest(std::string_view request);
     // Status and bytes from the text after the request, then every value cut
-    // into m_row. Throws LineError when the bytes do not fit a long.
+    // into the row. Throws LineError when the bytes do not fit a long.
     void storeRow(std::string_view client, std::string_view user, const Request &request,
                   std::string_view statusAndBytes);
-    std::string_view utf8Line(std::string_view line);
     void readAccessTime(std::string_view timeText);
-    // AnsiLeft of value into the scratch buffer of slot when it is not ASCII.
-    std::string_view cut(std::string_view value, int width, std::size_t slot);
 
-    LogRow m_row;
+    LogRowBuilder m_builder;
     NotExtList m_exclusions;
     std::string m_localOffset; // "+hhmm" / "-hhmm", checked by the constructor
-    bool m_lineIsAscii = true;
-    std::string m_decoded;                   // the line in UTF-8 when it came as code page 932
-    std::array<std::string, 6> m_cutScratch; // AnsiLeft results of non-ASCII values, one per cut column
-    char m_time[20] = {};                    // "YYYY-MM-DD HH:MM:SS"
 };
 
 } // namespace quilvo
