@@ -53,7 +53,7 @@ QString ProposedOutputFile(const QString &tempDir, PingMode mode, const QString 
 
 // cmd.exe (command.com when osName is "Windows9x") with /C and the output
 // redirected into outputFile (quoted when it holds a blank or a character
-// the interpreter treats specially), hidden; or /K in a normal window.
+// that means something to the interpreter), hidden; or /K in a normal window.
 PingLaunch WindowsPingLaunch(const PingRequest &request, const QString &osName);
 // ping -c 4 (with -n for NumericOnly), traceroute or else tracepath, the
 // address after "--". With an output file the tool runs alone, hidden;
