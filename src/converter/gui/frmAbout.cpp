@@ -5,6 +5,7 @@
 #include "common/gui/TitleFont.h"
 #include "common/gui/WindowCentre.h"
 #include "converter/ConverterProduct.h"
+#include "converter/gui/LabelLook.h"
 #include "converter/gui/ToolDialog.h"
 #include <QApplication>
 #include <QFrame>
@@ -21,14 +22,6 @@ constexpr double kShadowOffsetTwips = 12;
 constexpr double kTitlePoints = 16.5;
 constexpr double kVersionPoints = 9;
 constexpr int kIconPixels = 32;
-
-QLabel *Coloured(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "converter/AutoRun.h"
 #include "converter/ChkConf.h"
 #include "converter/ConverterProduct.h"
+#include "converter/gui/LabelLook.h"
 #include "converter/gui/LocationEdit.h"
 #include "converter/TimeEntry.h"
 #include "converter/gui/TimeEntryEdit.h"
@@ -31,13 +32,6 @@ const QString kOutputBelowLog = QStringLiteral("(ﾛｸﾞﾌｧｲﾙ場所)\\C
 // A fixed frame with a close box and no minimize or maximize button.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-void SetColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // A path too long for its label is cut in the middle; the tip shows it whole.
 void SetPathText(QLabel *label, const QString &path, int width)
@@ -351,7 +345,7 @@ void frmConv::ShowNextDate()
 void frmConv::ShowReport(const QString &text, ReportColour colour)
 {
     lbMsg->setText(text);
-    SetColour(lbMsg, colour == ReportColour::Blue ? QColor(Qt::blue) : QColor(Qt::red));
+    Coloured(lbMsg, colour == ReportColour::Blue ? QColor(Qt::blue) : QColor(Qt::red));
 }
 
 void frmConv::StartTimer()

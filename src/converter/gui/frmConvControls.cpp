@@ -1,4 +1,5 @@
 // frmConv's controls, their texts and their places.
+#include "converter/gui/LabelLook.h"
 #include "converter/gui/LocationEdit.h"
 #include "converter/gui/TimeEntryEdit.h"
 #include "converter/gui/frmConv.h"
@@ -18,14 +19,6 @@ namespace {
 // Wide enough for the longest caption of the conversion lists.
 constexpr int kListWidth = 430;
 constexpr int kEntryWidth = 300;
-
-QLabel *Blue(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(palette);
-    return label;
-}
 
 QPushButton *Browse(QWidget *parent)
 {
@@ -47,12 +40,7 @@ void frmConv::BuildControls()
     }
     Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
     Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
-    lbConv = new QLabel(this);
-    lbConv->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lbConv->setAlignment(Qt::AlignCenter);
-    QFont bold = lbConv->font();
-    bold.setBold(true);
-    lbConv->setFont(bold);
+    lbConv = MakeConversionLabel(this);
     BuildLocationFrames();
     BuildTimingFrame();
     Check1 = new QCheckBox(QStringLiteral("Windows起動時に自動起動させる"), this);
@@ -84,7 +72,7 @@ void frmConv::BuildLocationFrames()
         const auto &[option, caption] = defaults[i];
         Option1[option] = new QRadioButton(caption, frame);
         Option1[option + 1] = new QRadioButton(QStringLiteral("場所を指定"), frame);
-        lbLog[labels[i]] = Blue(new QLabel(frame));
+        lbLog[labels[i]] = Coloured(new QLabel(frame), Qt::blue);
         lbLog[labels[i]]->setTextFormat(Qt::PlainText);
         txtLog[i] = new LocationEdit(frame);
         txtLog[i]->setFixedWidth(kEntryWidth);
@@ -108,7 +96,7 @@ void frmConv::BuildTimingFrame()
     cmdGo = new QPushButton(QStringLiteral("手動実行"), frame);
     cmdGo->setToolTip(QStringLiteral("指定ﾌｧｲﾙを直接ｺﾝﾊﾞｰﾄ"));
     cmdGo->setAutoDefault(false);
-    lbLog[2] = Blue(new QLabel(frame));
+    lbLog[2] = Coloured(new QLabel(frame), Qt::blue);
     lbLog[4] = new QLabel(QStringLiteral("処理時刻："), frame);
     txtGo = new TimeEntryEdit(frame);
     txtGo->setFixedWidth(txtGo->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) * 2);

@@ -1,5 +1,6 @@
 #include "converter/gui/frmLog.h"
 #include "converter/gui/DirListBox.h"
+#include "converter/gui/LabelLook.h"
 #include "converter/gui/DriveListBox.h"
 #include "converter/gui/FileListBox.h"
 #include "converter/ManualConversion.h"
@@ -11,17 +12,6 @@
 #include <QRadioButton>
 
 namespace quilvo::converter {
-namespace {
-
-QLabel *Blue(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
 
 frmLog::frmLog(VerType verType, const ConverterSettings &settings, const ConvlogSetup &setup, QWidget *parent)
     : QDialog(parent, kToolDialogFlags), m_verType(verType), m_convLocate(settings.convLocate), m_setup(setup)
@@ -54,14 +44,9 @@ void frmLog::BuildControls()
                                         QStringLiteral("ﾌｧｲﾙ選択(&F)"), QStringLiteral("ｺﾝﾊﾞｰﾄ内容：")};
     for (std::size_t i = 0; i < labels.size(); ++i)
         Label1[i] = new QLabel(labels[i], this);
-    lbTyp = Blue(new QLabel(this));
+    lbTyp = Coloured(new QLabel(this), Qt::blue);
     cmbTp = new QComboBox(this);
-    lbConv = new QLabel(this);
-    lbConv->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lbConv->setAlignment(Qt::AlignCenter);
-    QFont bold = lbConv->font();
-    bold.setBold(true);
-    lbConv->setFont(bold);
+    lbConv = MakeConversionLabel(this);
     Drive1 = new DriveListBox(this);
     Dir1 = new DirListBox(this);
     Combo1 = new QComboBox(this);
@@ -75,7 +60,7 @@ void frmLog::BuildControls()
     cmd = {new QPushButton(QStringLiteral("実行"), this), new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)};
     for (QPushButton *button : cmd)
         button->setAutoDefault(false);
-    Label2 = Blue(new QLabel(QStringLiteral("※個別選択の場合、Shiftｷｰ、Ctrlｷｰを使い複数選択可"), this));
+    Label2 = Coloured(new QLabel(QStringLiteral("※個別選択の場合、Shiftｷｰ、Ctrlｷｰを使い複数選択可"), this), Qt::blue);
 }
 
 void frmLog::LayOut()
