@@ -29,8 +29,7 @@ const char *const createTable = "CREATE TABLE WWW ("
 // reader follows it.
 const char *const pageSize = "PRAGMA page_size=32768;";
 
-// IndexedColumnNames lists these columns. The time index may exist already:
-// the loader makes it before the rows.
+// IndexedColumnNames lists these columns.
 const char *const createIndexes = "BEGIN;"
                                   "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);"
                                   "CREATE INDEX IF NOT EXISTS 対象URL ON WWW(対象URL);"
@@ -99,11 +98,6 @@ void MakeLogMdb(const QString &path)
     if (sqlite3_close(db.get()) != SQLITE_OK)
         ThrowSqliteError(db.get(), QStringLiteral("cannot close database %1").arg(path));
     db.release();
-}
-
-const char *TimeIndexSql()
-{
-    return "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時)";
 }
 
 std::optional<LogPeriod> MakeLogIndex(const QString &path)

@@ -33,10 +33,6 @@ std::optional<LogPeriod> MakeLogIndex(const QString &path);
 // NOCASE order db has. Throws StepError.
 void BuildLogIndexes(sqlite3 *db, const QString &path);
 
-// The statement that makes the time index when it is missing: the loader
-// runs it before the rows, which arrive nearly in time order.
-const char *TimeIndexSql();
-
 // The first and last access time of WWW in the open database db (at path, for
 // the messages), or nullopt when the table is empty. Throws StepError.
 std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path);

@@ -1,5 +1,4 @@
 #include "analyzer/logdb/LogTableWriter.h"
-#include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
 
@@ -128,9 +127,6 @@ void LogTableWriter::writePending()
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot add rows to %1").arg(m_path));
         m_inTransaction = true;
-        // Kept up to date row by row, the time index costs less than a sort at the end.
-        if (sqlite3_exec(m_db, TimeIndexSql(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("cannot add rows to %1").arg(m_path));
     }
     while (m_pending.size() - m_written >= static_cast<std::size_t>(kGroupRows)) {
         for (int i = 0; i < kGroupRows; ++i)

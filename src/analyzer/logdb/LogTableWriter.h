@@ -54,7 +54,7 @@ public:
     static void InjectFailures(std::function<int(Write)> injector);
 
 private:
-    static constexpr int kGroupRows = 64; // rows per INSERT
+    static constexpr int kGroupRows = 16;
     struct PendingRow {
         std::array<std::size_t, 8> offset; // into m_bytes; texts in LogRow's order
         qint64 bytes;
