@@ -20,21 +20,13 @@ const QString &Column(int position)
 using RowCounter = std::function<void(CrossTableBuilder &, sqlite3_stmt *)>;
 using RowCounterMaker = std::function<RowCounter()>; // a counter with state of its own per half
 
-qint64 LastRowid(TallySource &source)
-{
-    qint64 last = 0;
-    source.forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
-                      [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
-    return last;
-}
-
 // Counts the records of scan(filter): the table read in two rowid halves at
 // once, the lower on source, the upper on a second connection to the same
 // file, each by a counter of its own into a builder of its own, merged at the end.
 CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
                                 BoundSql (*scan)(const SqlCondition &), const RowCounterMaker &makeCounter)
 {
-    const qint64 middle = LastRowid(source) / 2;
+    const qint64 middle = source.lastRowid() / 2;
     const SqlCondition lowerHalf = SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}});
     const SqlCondition upperHalf = SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}});
     CrossTableBuilder lower;

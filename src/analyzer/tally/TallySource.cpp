@@ -67,6 +67,14 @@ QStringList TallySource::queryPlan(const BoundSql &query)
     return lines;
 }
 
+qint64 TallySource::lastRowid()
+{
+    qint64 last = 0;
+    forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
+               [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
+    return last;
+}
+
 std::string_view ColumnText(sqlite3_stmt *statement, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));

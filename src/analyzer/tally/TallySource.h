@@ -24,6 +24,8 @@ public:
     SqliteStatement prepare(const QString &sql, const QVariantList &values);
     // The lines of EXPLAIN QUERY PLAN for query ("SCAN WWW USING ..."). Throws StepError.
     QStringList queryPlan(const BoundSql &query);
+    // The largest rowid of WWW, 0 for an empty table: where the tallies split it in two.
+    qint64 lastRowid();
     // For counts that prepare their own statements; owned by this source.
     sqlite3 *handle() const { return m_db.get(); }
     const QString &path() const { return m_path; }

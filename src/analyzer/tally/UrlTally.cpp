@@ -41,9 +41,7 @@ bool ComesFirst(const UrlCount &a, const UrlCount &b)
 // table; nullopt for an empty table.
 std::optional<QString> SampledMiddleUrl(TallySource &source)
 {
-    qint64 last = 0;
-    source.forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
-                      [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
+    const qint64 last = source.lastRowid();
     if (last <= 0)
         return std::nullopt;
     std::vector<QString> samples;
