@@ -75,7 +75,7 @@ SqlCondition Last90Days(TallySource &source)
 std::vector<Case> Cases(const SqlCondition &filter, const SqlCondition &days90)
 {
     std::vector<Case> cases{
-        {"url", UrlTallySql(filter, filter.isEmpty() ? UrlGrouping::UrlIndex : UrlGrouping::SortFilteredRows),
+        {"url", filter.isEmpty() ? UrlTallySql(filter) : UrlRowidScanSql(filter),
          [filter](TallySource &s) { return GridSize(TallyGrid(RunUrlTally(s, filter))); }},
         {"weekday-hour (averages)", AccessTimeScanSql(filter),
          [filter](TallySource &s) {
@@ -100,17 +100,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tally-bench DB.mdb [RUNS]\n");
+        std::fprintf(stderr, "usage: tally-bench DB.mdb [RUNS] [ONLY]\n"
+                             "  ONLY: run only the cases whose \"view/tally\" contains it, e.g. \"all/client\"\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     try {
         TallySource probe(path);
         const SqlCondition days90 = Last90Days(probe);
         std::printf("%-14s %-26s %9s %8s %11s  %s\n", "view", "tally", "median s", "cpu s", "peak RSS MB", "result");
         for (const bench::View &view : bench::ListViews()) {
             for (const Case &c : Cases(view.filter, days90)) {
+                if (!QStringLiteral("%1/%2").arg(QLatin1String(view.name), QLatin1String(c.name)).contains(only))
+                    continue;
                 std::vector<double> seconds;
                 std::vector<double> cpu;
                 QString size;

@@ -362,9 +362,9 @@ void TallyDatabaseTest::urlTallyKeepsIndexGroups()
     QFETCH(bool, small);
     QFETCH(SqlCondition, filter);
     TallySource source(small ? this->small : random);
-    QVERIFY(source.queryPlan(UrlTallySql(filter, UrlGrouping::UrlIndex)).join(' ').contains("INDEX 対象URL"));
+    QVERIFY(source.queryPlan(UrlTallySql(filter)).join(' ').contains("INDEX 対象URL"));
     std::vector<UrlCount> byIndex;
-    source.forEachRow(UrlTallySql(filter, UrlGrouping::UrlIndex), [&byIndex](sqlite3_stmt *row) {
+    source.forEachRow(UrlTallySql(filter), [&byIndex](sqlite3_stmt *row) {
         const std::string_view url = ColumnText(row, 0);
         byIndex.push_back({QString::fromUtf8(url.data(), qsizetype(url.size())), sqlite3_column_int64(row, 1)});
     });

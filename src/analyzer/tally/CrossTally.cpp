@@ -1,11 +1,10 @@
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/tally/CrossTableBuilder.h"
+#include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include "common/ErrorReport.h"
-#include <functional>
-#include <future>
 
 namespace quilvo {
 
@@ -17,35 +16,15 @@ const QString &Column(int position)
     return LogColumnNames()[position];
 }
 
-using RowCounter = std::function<void(CrossTableBuilder &, sqlite3_stmt *)>;
-using RowCounterMaker = std::function<RowCounter()>; // a counter with state of its own per half
-
-// Counts the records of scan(filter): the table read in two rowid halves at
-// once, the lower on source, the upper on a second connection to the same
-// file, each by a counter of its own into a builder of its own, merged at the end.
+// Counts the records of scan(filter) in two rowid halves at once, each by a
+// counter of its own (made by makeCounter) into a builder of its own.
+template <typename MakeCounter>
 CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
-                                BoundSql (*scan)(const SqlCondition &), const RowCounterMaker &makeCounter)
+                                BoundSql (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
-    const qint64 middle = source.lastRowid() / 2;
-    const SqlCondition lowerHalf = SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}});
-    const SqlCondition upperHalf = SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}});
-    CrossTableBuilder lower;
-    CrossTableBuilder upper;
-    RowCounter countLower = makeCounter();
-    RowCounter countUpper = makeCounter();
-    std::future<void> other = std::async(std::launch::async, [&] {
-        TallySource second(source.path());
-        second.forEachRow(scan(upperHalf), [&](sqlite3_stmt *row) { countUpper(upper, row); });
-    });
-    try {
-        source.forEachRow(scan(lowerHalf), [&](sqlite3_stmt *row) { countLower(lower, row); });
-    } catch (...) {
-        other.wait(); // it uses this frame's builders
-        throw;
-    }
-    other.get(); // throws what the other half threw
+    auto [lower, upper] = ScanInHalves<CrossTableBuilder>(source, filter, scan, makeCounter);
     lower.merge(upper);
-    return lower;
+    return std::move(lower);
 }
 
 // Rows arrive mostly in time order: the value of the previous hour is reused.

@@ -27,12 +27,15 @@ SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, c
     return JoinViewAndTarget(view, TargetFilter(target.choice, target.typedText, settings));
 }
 
-BoundSql UrlTallySql(const SqlCondition &filter, UrlGrouping grouping)
+BoundSql UrlTallySql(const SqlCondition &filter)
 {
-    const QString groupBy = grouping == UrlGrouping::UrlIndex ? QStringLiteral(" GROUP BY 対象URL")
-                                                              : QStringLiteral(" GROUP BY +対象URL");
     return Select(QStringLiteral("SELECT 対象URL, COUNT(*) AS ｱｸｾｽ数"), filter,
-                  groupBy + QStringLiteral(" ORDER BY 2 DESC, 1"));
+                  QStringLiteral(" GROUP BY 対象URL ORDER BY 2 DESC, 1"));
+}
+
+BoundSql UrlRowidScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT 対象URL, rowid"), filter);
 }
 
 BoundSql ClientUrlScanSql(const SqlCondition &filter)

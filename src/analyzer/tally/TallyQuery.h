@@ -23,17 +23,13 @@ TallyTarget HandedOverTarget(const ViewState &state);
 // joined with the target's TargetFilter built from settings.
 SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, const TargetFilterSettings &settings);
 
-// How the URL groups are formed. Both give the same groups, each shown by its
-// first record.
-enum class UrlGrouping {
-    UrlIndex,         // walking the URL index: reads no row for the whole table
-    SortFilteredRows, // "GROUP BY +対象URL": sorts the records a filter keeps, instead of
-                      // fetching every row in URL order to test it
-};
-
 // "SELECT 対象URL, COUNT(*) AS ｱｸｾｽ数 FROM WWW [WHERE f] GROUP BY 対象URL
-// ORDER BY 2 DESC, 1": the busiest URL first, equal counts by URL.
-BoundSql UrlTallySql(const SqlCondition &filter, UrlGrouping grouping = UrlGrouping::UrlIndex);
+// ORDER BY 2 DESC, 1": the busiest URL first, equal counts by URL, each group
+// shown by its first record. It walks the URL index: for the whole table it
+// reads no row, but with a filter it fetches every row in URL order to test it.
+BoundSql UrlTallySql(const SqlCondition &filter);
+// The records of a filtered URL tally counted by the program: URL, rowid.
+BoundSql UrlRowidScanSql(const SqlCondition &filter);
 // The records of the client × URL table: client address, URL.
 BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.

@@ -1,7 +1,9 @@
 #include "analyzer/tally/UrlTally.h"
 #include "analyzer/logdb/NocaseCollation.h"
+#include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/UrlGroupCounter.h"
 #include <algorithm>
 #include <future>
 #include <optional>
@@ -83,12 +85,26 @@ std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middl
     return rows;
 }
 
+// A filter's records counted by the program in two rowid halves at once:
+// SQLite would either fetch every row in URL order to test it or sort the
+// kept records, both many times slower than one pass and a hash per record.
+std::vector<UrlCount> CountFilteredRecords(TallySource &source, const SqlCondition &filter)
+{
+    auto [lower, upper] = ScanInHalves<UrlGroupCounter>(source, filter, &UrlRowidScanSql, [] {
+        return [](UrlGroupCounter &groups, sqlite3_stmt *row) {
+            groups.add(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+        };
+    });
+    lower.merge(upper);
+    return lower.ranked();
+}
+
 } // namespace
 
 std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
 {
     if (!filter.isEmpty())
-        return Collect(source, UrlTallySql(filter, UrlGrouping::SortFilteredRows));
+        return CountFilteredRecords(source, filter);
     const std::optional<QString> middle = SampledMiddleUrl(source);
     if (!middle)
         return Collect(source, UrlTallySql(filter));
