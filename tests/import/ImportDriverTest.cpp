@@ -38,9 +38,10 @@ namespace {
 QByteArray Line(int n, const QByteArray &url = {})
 {
     const QByteArray target = url.isEmpty() ? "/p" + QByteArray::number(n) + ".htm" : url;
-    return QStringLiteral("192.168.0.%1 - - [10/Oct/2000:13:%2:00 +0900] \"GET %3 HTTP/1.0\" 200 %4")
+    return QStringLiteral("192.168.0.%1 - - [10/Oct/2000:%2:%3:00 +0900] \"GET %4 HTTP/1.0\" 200 %5")
         .arg(n)
-        .arg(n, 2, 10, QLatin1Char('0'))
+        .arg(13 + n / 60)
+        .arg(n % 60, 2, 10, QLatin1Char('0'))
         .arg(QString::fromLatin1(target))
         .arg(n * 10)
         .toLatin1();
@@ -427,7 +428,7 @@ void ImportDriverTest::storeFailure()
     // so a row write happens before its commit.
     QByteArray second;
     QStringList expected{"/p1.htm|10", "/p2.htm|20", "/p3.htm|30"};
-    for (int n = 10; n < 30; ++n) {
+    for (int n = 10; n < 14 + LogTableWriter::kGroupRows; ++n) {
         second += Line(n) + "\r\n";
         if (secondFileStored)
             expected.append(QStringLiteral("/p%1.htm|%2").arg(n).arg(n * 10));

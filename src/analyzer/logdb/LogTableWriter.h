@@ -35,6 +35,8 @@ struct LogRow {
 class LogTableWriter {
 public:
     static constexpr int kCommitRows = 8192;
+    // Rows per INSERT statement: fewer steps through the engine per row.
+    static constexpr int kGroupRows = 64;
 
     // Opens the database at path (made by MakeLogMdb) for loading. Throws StepError.
     explicit LogTableWriter(const QString &path);
@@ -54,7 +56,6 @@ public:
     static void InjectFailures(std::function<int(Write)> injector);
 
 private:
-    static constexpr int kGroupRows = 16;
     struct PendingRow {
         std::array<std::size_t, 8> offset; // into m_bytes; texts in LogRow's order
         qint64 bytes;
