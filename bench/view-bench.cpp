@@ -133,7 +133,7 @@ void RunOnce(const QString &path, Timings &t)
     QElapsedTimer timer;
     const ViewQueryRow all = ViewQueryRow::ForCondition({});
     timer.start();
-    const qint64 total = CountRecords(db.database(), ViewCountQuery(all));
+    const qint64 total = CountViewRecords(db.database(), all);
     t.count.push_back(Ms(timer));
     LogListModel model;
     timer.start();
@@ -152,7 +152,7 @@ void RunOnce(const QString &path, Timings &t)
             continue; // timed above
         const ViewQueryRow row = ViewQueryRow::ForCondition(view.filter);
         timer.start();
-        const qint64 count = CountRecords(db.database(), ViewCountQuery(row));
+        const qint64 count = CountViewRecords(db.database(), row);
         t.views[view.name].count.push_back(Ms(timer));
         timer.start();
         model.setQuery(db.database(), ListQuery::FromSelect(ViewSelectQuery(row)), count);
@@ -181,7 +181,7 @@ void ScanAll(const QString &path)
 {
     LogDatabase db(path, LogAccess::ReadOnly);
     const ViewQueryRow all = ViewQueryRow::ForCondition({});
-    const qint64 total = CountRecords(db.database(), ViewCountQuery(all));
+    const qint64 total = CountViewRecords(db.database(), all);
     const long before = ResidentKiB();
     QElapsedTimer timer;
     timer.start();

@@ -110,7 +110,7 @@ int Export(const ExportArguments &arguments)
     for (int i = 0; i < int(displayed.size()); ++i)
         if (ColumnShown(i, arguments.columns, displayed, arguments.view.view))
             columns.append(i);
-    const qint64 count = CountRecords(db.database(), ViewCountQuery(row, targetFilter));
+    const qint64 count = CountViewRecords(db.database(), row, targetFilter);
     TallySource rows(arguments.database);
     ListCsvSource source(rows, ListQuery::FromSelect(ViewSelectQuery(row, targetFilter)), columns, count);
     InstallInterruptHandlers();

@@ -102,7 +102,7 @@ private:
     QSqlDatabase db() const { return m_db->database(); }
     qint64 Count(const SqlCondition &view, const SqlCondition &target = {}) const
     {
-        return CountRecords(db(), ViewCountQuery(ViewQueryRow::ForCondition(view), target));
+        return CountViewRecords(db(), ViewQueryRow::ForCondition(view), target);
     }
 
     test::TestEnvironment env;

@@ -4,7 +4,9 @@
 #include "common/ErrorReport.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <algorithm>
+#include <future>
 
 namespace quilvo {
 
@@ -26,6 +28,38 @@ void RunSingleRow(QSqlQuery &query, const QString &sql, const QVariantList &valu
         throw SqlStepError(query.lastError());
     if (!query.next())
         throw StepError(QStringLiteral("no result row: %1").arg(sql));
+}
+
+qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery)
+{
+    QSqlQuery query(db);
+    RunSingleRow(query, countQuery.text, countQuery.values);
+    return query.value(0).toLongLong();
+}
+
+// Whether SQLite answers query by reading every row of WWW (no index).
+bool ScansWholeTable(QSqlDatabase db, const BoundSql &query)
+{
+    QSqlQuery plan(db);
+    plan.setForwardOnly(true);
+    if (!plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + query.text))
+        throw SqlStepError(plan.lastError());
+    BindValues(plan, query.values);
+    if (!plan.exec())
+        throw SqlStepError(plan.lastError());
+    static const QRegularExpression fullScan(QStringLiteral("^SCAN (TABLE )?WWW$"));
+    while (plan.next()) {
+        if (fullScan.match(plan.value(3).toString()).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+qint64 LastRowid(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    RunSingleRow(query, QStringLiteral("SELECT MAX(rowid) FROM WWW"), {});
+    return query.value(0).toLongLong();
 }
 
 QDateTime AccessTime(const QVariant &value)
@@ -68,11 +102,26 @@ std::optional<int> CountDatesByIndex(QSqlDatabase db)
 
 } // namespace
 
-qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery)
+qint64 CountViewRecords(QSqlDatabase db, const ViewQueryRow &row, const SqlCondition &target)
 {
-    QSqlQuery query(db);
-    RunSingleRow(query, countQuery.text, countQuery.values);
-    return query.value(0).toLongLong();
+    const BoundSql whole = ViewCountQuery(row, target);
+    if (!ScansWholeTable(db, whole))
+        return CountRecords(db, whole);
+    const qint64 middle = LastRowid(db) / 2;
+    std::future<qint64> upper =
+        std::async(std::launch::async, [path = db.databaseName(),
+                                        query = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid > ?"), {middle}}))] {
+            const LogDatabase second(path, LogAccess::ReadOnly);
+            return CountRecords(second.database(), query);
+        });
+    qint64 lower = 0;
+    try {
+        lower = CountRecords(db, ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid <= ?"), {middle}})));
+    } catch (...) {
+        upper.wait();
+        throw;
+    }
+    return lower + upper.get();
 }
 
 int GetRealDayCnt(QSqlDatabase db, const SqlCondition &condition)

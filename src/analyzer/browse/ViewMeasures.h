@@ -12,8 +12,10 @@ namespace quilvo {
 
 class ViewState;
 
-// The single integer of a COUNT query (ViewCountQuery).
-qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery);
+// The records of row's view joined with target (ViewCountQuery). Where SQLite
+// would read the whole table for them, the two rowid halves are counted at
+// once, the upper on a second connection to the same file.
+qint64 CountViewRecords(QSqlDatabase db, const ViewQueryRow &row, const SqlCondition &target = {});
 
 // Number of distinct calendar dates of 接続日時 among the rows of condition
 // (the all-address view's); 0 when none.

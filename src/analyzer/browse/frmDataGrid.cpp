@@ -88,7 +88,7 @@ void frmDataGrid::OpenView(ViewKind kind)
     setWindowTitle(ListWindowCaption(kind, m_context.accessFilter()));
     m_panel->Frame1->setTitle(ViewFrameCaption(kind));
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
-    row.RecordCount = CountRecords(database(), ViewCountQuery(row));
+    row.RecordCount = CountViewRecords(database(), row);
     bind(ListQuery::FromSelect(ViewSelectQuery(row)), row.RecordCount);
     GridResize();
 }
@@ -165,7 +165,7 @@ void frmDataGrid::Refresh()
         TargetFilter(m_target->choice(), m_target->typedText(), {settings.defHtml0, settings.defHtml1, settings.hpc});
     m_target->rememberTypedText();
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
-    const auto count = [&] { row.RecordCount = CountRecords(database(), ViewCountQuery(row, target)); };
+    const auto count = [&] { row.RecordCount = CountViewRecords(database(), row, target); };
     const auto rebind = [&] { bind(ListQuery::FromSelect(ViewSelectQuery(row, target)), row.RecordCount); };
     for (const auto &step : {std::function<void()>(count), std::function<void()>(rebind)}) {
         if (RunStep(step) == StepOutcome::Aborted) {
