@@ -1,46 +1,62 @@
 #include "analyzer/tally/CellCounter.h"
+#include <array>
 
 namespace quilvo {
 
-void CellCounter::add(int row, int column, qint64 count)
+namespace {
+
+// LSD radix sort on key, 11 bits a pass; a pass whose digit is the same in
+// every entry (the high bits of small row and column numbers) is skipped.
+// other is scratch space.
+template <typename T> void RadixSort(std::vector<T> &entries, std::vector<T> &other)
 {
-    const quint64 key = (quint64(quint32(row)) << 32) | quint32(column);
-    if (key == m_lastKey) {
-        m_entries[m_lastSlot].count += count;
-        return;
-    }
-    const size_t mask = m_entries.size() - 1;
-    size_t at = slotOf(key, mask);
-    while (m_entries[at].key != key && m_entries[at].key != kEmpty)
-        at = (at + 1) & mask;
-    if (m_entries[at].key == kEmpty) {
-        if ((m_used + 1) * 2 > m_entries.size()) {
-            grow();
-            m_lastKey = kEmpty;
-            add(row, column, count);
-            return;
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    other.resize(entries.size());
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::array<size_t, kBuckets> counts{};
+        for (const T &entry : entries)
+            ++counts[(entry.key >> shift) & (kBuckets - 1)];
+        if (counts[(entries.front().key >> shift) & (kBuckets - 1)] == entries.size())
+            continue;
+        size_t start = 0;
+        for (size_t &count : counts) {
+            const size_t n = count;
+            count = start;
+            start += n;
         }
-        m_entries[at].key = key;
-        ++m_used;
+        for (const T &entry : entries)
+            other[counts[(entry.key >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(other);
     }
-    m_entries[at].count += count;
-    m_lastKey = key;
-    m_lastSlot = at;
 }
 
-void CellCounter::grow()
+} // namespace
+
+void CellCounter::flush() const
 {
-    std::vector<Entry> entries(m_entries.size() * 2);
-    const size_t mask = entries.size() - 1;
-    for (const Entry &entry : m_entries) {
-        if (entry.key == kEmpty)
-            continue;
-        size_t at = slotOf(entry.key, mask);
-        while (entries[at].key != kEmpty)
-            at = (at + 1) & mask;
-        entries[at] = entry;
+    if (m_buffer.empty())
+        return;
+    RadixSort(m_buffer, m_scratch);
+    std::vector<Entry> &merged = m_scratch;
+    merged.clear();
+    merged.reserve(m_cells.size() + m_buffer.size());
+    const auto append = [&merged](const Entry &entry) {
+        if (!merged.empty() && merged.back().key == entry.key)
+            merged.back().count += entry.count;
+        else
+            merged.push_back(entry);
+    };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < m_cells.size() || j < m_buffer.size()) {
+        if (j == m_buffer.size() || (i < m_cells.size() && m_cells[i].key <= m_buffer[j].key))
+            append(m_cells[i++]);
+        else
+            append(m_buffer[j++]);
     }
-    m_entries = std::move(entries);
+    m_cells.swap(merged);
+    m_buffer.clear();
 }
 
 } // namespace quilvo

@@ -1,44 +1,49 @@
 #pragma once
-// Counts per (row, column) pair of a cross table: an open-addressing table
-// with one entry per filled cell.
+// Counts per (row, column) pair of a cross table. Most records of a large
+// log fall in a cell of their own, so a hash table of cells costs a cache
+// miss per record and grows through gigabytes; instead the pairs are kept
+// in a buffer, sorted by a radix sort when it fills and merged into a sorted
+// list of cells. Memory follows the filled cells, with a buffer at most as
+// large as them (or kMinBuffer).
 #include <QtGlobal>
+#include <algorithm>
 #include <vector>
 
 namespace quilvo {
 
 class CellCounter {
 public:
-    void add(int row, int column, qint64 count = 1);
+    static constexpr size_t kMinBuffer = size_t(1) << 20;
 
-    // Calls visit(row, column, count) for every filled cell, in no order.
+    void add(int row, int column, qint64 count = 1)
+    {
+        m_buffer.push_back({(quint64(quint32(row)) << 32) | quint32(column), count});
+        if (m_buffer.size() >= std::max(kMinBuffer, m_cells.size()))
+            flush();
+    }
+
+    // Calls visit(row, column, count) for every filled cell, ordered by row, then column.
     template <typename Visit> void forEach(Visit visit) const
     {
-        for (const Entry &entry : m_entries) {
-            if (entry.key != kEmpty)
-                visit(int(entry.key >> 32), int(entry.key & 0xffffffffu), entry.count);
-        }
+        flush();
+        for (const Entry &entry : m_cells)
+            visit(int(entry.key >> 32), int(entry.key & 0xffffffffu), entry.count);
     }
 
 private:
-    static constexpr quint64 kEmpty = ~quint64(0);
     struct Entry {
-        quint64 key = kEmpty; // row << 32 | column
-        qint64 count = 0;
+        quint64 key; // row << 32 | column
+        qint64 count;
     };
 
-    // Every key bit reaches the low bits (the mixer of SplitMix64).
-    static size_t slotOf(quint64 key, size_t mask)
-    {
-        key = (key ^ (key >> 30)) * 0xBF58476D1CE4E5B9ull;
-        key = (key ^ (key >> 27)) * 0x94D049BB133111EBull;
-        return size_t(key ^ (key >> 31)) & mask;
-    }
-    void grow();
+    void flush() const; // sorts the buffer into m_cells
 
-    std::vector<Entry> m_entries = std::vector<Entry>(1024);
-    size_t m_used = 0;
-    quint64 m_lastKey = kEmpty;
-    size_t m_lastSlot = 0;
+    // Logically const: forEach flushes first. The three vectors keep their
+    // memory from flush to flush: fresh pages of a new vector cost more
+    // than the sort.
+    mutable std::vector<Entry> m_buffer;
+    mutable std::vector<Entry> m_cells; // by key, one entry per key
+    mutable std::vector<Entry> m_scratch;
 };
 
 } // namespace quilvo
