@@ -1,5 +1,6 @@
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "analyzer/browse/PeriodSelection.h"
+#include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/WeekdayHourIndexCount.h"
 #include "analyzer/tally/TallyTexts.h"
@@ -36,21 +37,26 @@ WeekdayHourCounts RunWeekdayHourTally(TallySource &source, const SqlCondition &f
             return *counts;
     }
     // Records per date and hour (yyyymmdd * 24 + hour): a few thousand
-    // entries however many records, folded into the chart afterwards.
-    std::unordered_map<qint64, qint64> byDateHour;
-    std::string lastTime;
-    qint64 *last = nullptr;
-    source.forEachRow(AccessTimeScanSql(filter), [&](sqlite3_stmt *row) {
-        const std::string_view time = ColumnText(row, 0);
-        if (!last || time.size() < 13 || time.compare(0, 13, lastTime, 0, 13) != 0) {
-            const std::optional<int> date = TimeUnitValue(TimeUnit::Date, time);
-            if (!date)
-                throw StepError(QStringLiteral("unreadable access time '%1' in the table WWW").arg(TimeText(time)));
-            last = &byDateHour[qint64(*date) * 24 + *TimeUnitValue(TimeUnit::Hour, time)];
-            lastTime.assign(time);
-        }
-        ++*last;
+    // entries however many records, folded into the chart afterwards. The
+    // table is read in two rowid halves at once.
+    using DateHourCounts = std::unordered_map<qint64, qint64>;
+    auto [byDateHour, upper] = ScanInHalves<DateHourCounts>(source, filter, &AccessTimeScanSql, [] {
+        return [lastTime = std::string(), last = static_cast<qint64 *>(nullptr)](DateHourCounts &counts,
+                                                                                 sqlite3_stmt *row) mutable {
+            const std::string_view time = ColumnText(row, 0);
+            if (!last || time.size() < 13 || time.compare(0, 13, lastTime, 0, 13) != 0) {
+                const std::optional<int> date = TimeUnitValue(TimeUnit::Date, time);
+                if (!date)
+                    throw StepError(
+                        QStringLiteral("unreadable access time '%1' in the table WWW").arg(TimeText(time)));
+                last = &counts[qint64(*date) * 24 + *TimeUnitValue(TimeUnit::Hour, time)];
+                lastTime.assign(time);
+            }
+            ++*last;
+        };
     });
+    for (const auto &[key, count] : upper)
+        byDateHour[key] += count;
     WeekdayHourCounts counts;
     std::unordered_set<int> dates;
     for (const auto &[key, count] : byDateHour) {
