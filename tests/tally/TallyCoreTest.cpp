@@ -1,4 +1,5 @@
 #include "analyzer/browse/ViewState.h"
+#include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallyQuery.h"
@@ -7,6 +8,7 @@
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "support/TestEnvironment.h"
 #include <QtTest>
+#include <map>
 #include <random>
 
 using namespace quilvo;
@@ -52,6 +54,7 @@ private slots:
     void crossBuilderNumberColumns();
     void crossBuilderMergeEqualsOneBuilder_data();
     void crossBuilderMergeEqualsOneBuilder();
+    void cellCounterAcrossBufferFlushes();
     void gridTexts();
     void gridSort();
     void queries();
@@ -225,6 +228,30 @@ void TallyCoreTest::crossBuilderMergeEqualsOneBuilder()
         QCOMPARE(merged.rows[r].total, expected.rows[r].total);
     }
     QCOMPARE(merged.rows[0].key, QStringLiteral("/A"));
+}
+
+// More pairs than one buffer holds, so that sorted runs are merged several
+// times: small and large row and column numbers (every radix digit in use,
+// and digits shared by all pairs of a run), repeated pairs and weighted adds.
+void TallyCoreTest::cellCounterAcrossBufferFlushes()
+{
+    std::mt19937 random(7);
+    CellCounter counter;
+    std::map<std::pair<int, int>, qint64> expected;
+    const qint64 adds = qint64(CellCounter::kMinBuffer) * 2 + 12345;
+    for (qint64 i = 0; i < adds; ++i) {
+        const bool wide = random() % 64 == 0;
+        const int row = wide ? int(random() % 0x7fffffff) : int(random() % 100);
+        const int column = wide ? int(random() % 0x7fffffff) : int(random() % 200);
+        const qint64 count = random() % 16 == 0 ? qint64(random() % 1000) + 2 : 1;
+        counter.add(row, column, count);
+        expected[{row, column}] += count;
+    }
+    std::vector<std::pair<std::pair<int, int>, qint64>> seen;
+    counter.forEach([&seen](int row, int column, qint64 count) { seen.push_back({{row, column}, count}); });
+    QCOMPARE(seen.size(), expected.size());
+    const std::vector<std::pair<std::pair<int, int>, qint64>> wanted(expected.begin(), expected.end());
+    QVERIFY(seen == wanted);
 }
 
 void TallyCoreTest::gridTexts()
