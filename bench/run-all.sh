@@ -8,6 +8,10 @@
 # usage: bench/run-all.sh BUILD_DIR [BASELINE_BUILD_DIR] [WORK_DIR]
 #   RUNS=3                   runs per figure
 #   SIZES="1000000 10000000" log sizes; the last one is also the database size
+#   DB=FILE                  an existing database for the tallies instead of the
+#                            last import (ROWS=N: its rows, for view-bench's own database)
+#   BASELINE_TALLIES=no      time quilvo-cli tally on the current build only (the
+#                            baseline's slow filtered URL tallies take minutes)
 # Generated logs and databases are kept in WORK_DIR (default $TMPDIR/quilvo-bench).
 set -euo pipefail
 
@@ -55,13 +59,16 @@ for lines in $sizes; do
         [ -s "$work/import-$b.txt" ] && record "$b" "import $lines lines" "$(cut -d' ' -f1 "$work/import-$b.txt" | median)"
     done
 done
-db=$work/all-$largest.mdb
-mv "$work/import-current.mdb" "$db"
+db=${DB:-$work/all-$largest.mdb}
+rows=${ROWS:-$largest}
+[ -n "${DB:-}" ] || mv "$work/import-current.mdb" "$db"
 rm -f "$work"/import-*.mdb "$work/out.html"
+tally_builds=("${builds[@]}")
+[ "${BASELINE_TALLIES:-yes}" = no ] && tally_builds=(current)
 
 # --- list views (view-bench generates its own database once) ---------------
 for b in "${builds[@]}"; do
-    "$(dir_of "$b")/bench/view-bench" "$largest" "$work" "$runs" |
+    "$(dir_of "$b")/bench/view-bench" "$rows" "$work" "$runs" |
         awk -v b="$b" '/^  / { v = $NF; $NF = ""; sub(/^ +/, ""); sub(/ +$/, ""); printf "%s\tview: %s\t%.3f\n", b, $0, v / 1000 }' \
         >> "$results"
 done
@@ -69,15 +76,15 @@ done
 # --- tallies through quilvo-cli (client x URL: its dense CSV would be gigabytes, see tally-bench)
 for view in all private global errors; do
     for tally in url "url-time --unit hour" weekday-hour; do
-        for b in "${builds[@]}"; do : > "$work/tally-$b.txt"; done
+        for b in "${tally_builds[@]}"; do : > "$work/tally-$b.txt"; done
         for _ in $(seq "$runs"); do
-            for b in "${builds[@]}"; do
+            for b in "${tally_builds[@]}"; do
                 # shellcheck disable=SC2086
                 measure "$(cli_of "$b")" tally $tally "$db" --view "$view" --private '192.168.*,10.*' \
                     >> "$work/tally-$b.txt"
             done
         done
-        for b in "${builds[@]}"; do
+        for b in "${tally_builds[@]}"; do
             record "$b" "quilvo-cli tally $tally, view $view" "$(cut -d' ' -f1 "$work/tally-$b.txt" | median)"
         done
     done
