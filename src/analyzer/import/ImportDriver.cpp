@@ -2,6 +2,8 @@
 #include "analyzer/import/BatchPipe.h"
 #include "analyzer/import/FileReadTask.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/SqliteCalls.h"
+#include <QFileInfo>
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -63,12 +65,11 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     ImportResult result;
     m_cancelRequested = false;
     const QString &database = m_options.databasePath;
-    if (runStep(ImportStep::CreateDatabase, database, [&] { MakeLogMdb(database); }) == StepOutcome::Aborted ||
-        runStep(ImportStep::OpenDatabase, database, [&] { m_writer = std::make_unique<LogTableWriter>(database); }) ==
-            StepOutcome::Aborted) {
-        result.outcome = ImportOutcome::Aborted;
-        return result;
-    }
+    if (runStep(ImportStep::CreateDatabase, database, [&] { MakeLogMdb(database); }) == StepOutcome::Aborted)
+        return Aborted(result);
+    if (runStep(ImportStep::OpenDatabase, database, [&] { m_writer = std::make_unique<LogTableWriter>(database); }) ==
+        StepOutcome::Aborted)
+        return Aborted(result);
 
     // Without the table nothing can be stored: the files are not read.
     Flow flow = m_writer ? Flow::Next : Flow::StoreEnded;
@@ -84,15 +85,29 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
         result.storedRows += file.stored;
     }
     m_writer.reset();
-    if (flow == Flow::Abort) {
-        result.outcome = ImportOutcome::Aborted;
-        return result;
-    }
+    if (flow == Flow::Abort)
+        return Aborted(result);
     result.outcome = flow == Flow::Cancel ? ImportOutcome::Cancelled : ImportOutcome::Completed;
     m_handler.buildingIndexes();
     if (runStep(ImportStep::BuildIndex, database, [&] { result.period = MakeLogIndex(database); }) ==
         StepOutcome::Aborted)
-        result.outcome = ImportOutcome::Aborted;
+        return Aborted(result);
+    return result;
+}
+
+ImportResult ImportDriver::Aborted(ImportResult result) const
+{
+    // The loader keeps the time index as it goes; an aborted import leaves
+    // the rows without indexes, as one aborted before the load does.
+    try {
+        if (QFileInfo::exists(m_options.databasePath)) {
+            SqliteHandle db = OpenSqlite(m_options.databasePath, SqliteOpen::ReadWrite);
+            DropLogIndexes(db.get(), m_options.databasePath);
+        }
+    } catch (const StepError &) {
+        // The file that refused a write may refuse this one too; it keeps the index.
+    }
+    result.outcome = ImportOutcome::Aborted;
     return result;
 }
 

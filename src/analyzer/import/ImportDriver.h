@@ -71,6 +71,8 @@ private:
     // Retry, when the failed work is tried again.
     static std::optional<Flow> AfterFailure(ErrorAction action);
     StepOutcome runStep(ImportStep step, const QString &path, const std::function<void()> &work);
+    // result marked Aborted, the database left without indexes.
+    ImportResult Aborted(ImportResult result) const;
     Flow readFile(FileState &file);
     Flow readLines(FileState &file, FileReadTask &task);
     Flow storeBatch(FileState &file, const RowBatch &batch);

@@ -30,6 +30,7 @@ const char *const createTable = "CREATE TABLE WWW ("
 const char *const pageSize = "PRAGMA page_size=32768;";
 
 // IndexedColumnNames lists these columns.
+const char *const createTimeIndex = "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);";
 const char *const createIndexes = "BEGIN;"
                                   "CREATE INDEX IF NOT EXISTS 接続日時 ON WWW(接続日時);"
                                   "CREATE INDEX IF NOT EXISTS 対象URL ON WWW(対象URL);"
@@ -98,6 +99,11 @@ void MakeLogMdb(const QString &path)
     if (sqlite3_close(db.get()) != SQLITE_OK)
         ThrowSqliteError(db.get(), QStringLiteral("cannot close database %1").arg(path));
     db.release();
+}
+
+void MakeTimeIndex(sqlite3 *db, const QString &path)
+{
+    ExecSql(db, createTimeIndex, QStringLiteral("cannot build the indexes of %1").arg(path));
 }
 
 std::optional<LogPeriod> MakeLogIndex(const QString &path)

@@ -25,6 +25,12 @@ struct LogPeriod {
 // (an existing file there is deleted first). Throws StepError.
 void MakeLogMdb(const QString &path);
 
+// Makes the 接続日時 index of an empty WWW in db, for a loader that keeps it
+// while the rows arrive: they come nearly in time order, so each lands at the
+// index's end, which costs less than sorting them all afterwards. MakeLogIndex
+// then builds the other two. Throws StepError.
+void MakeTimeIndex(sqlite3 *db, const QString &path);
+
 // Builds the three indexes (with the fast NOCASE order) and returns the first
 // and last access time, or nullopt when the table is empty. Throws StepError.
 std::optional<LogPeriod> MakeLogIndex(const QString &path);

@@ -1,4 +1,5 @@
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
 
@@ -66,6 +67,7 @@ LogTableWriter::LogTableWriter(const QString &path) : m_path(path)
     SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
     const QString context = QStringLiteral("cannot open the table WWW of %1 for loading").arg(path);
     ExecSql(db.get(), loadSettings, context);
+    MakeTimeIndex(db.get(), path);
     SqliteStatement single = PrepareSql(db.get(), InsertSql(1).constData(), context);
     SqliteStatement group = PrepareSql(db.get(), InsertSql(kGroupRows).constData(), context);
     m_pending.reserve(kCommitRows);

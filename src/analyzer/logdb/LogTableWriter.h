@@ -1,6 +1,7 @@
 #pragma once
 // Bulk loading of WWW: one connection, one prepared INSERT that stores a group
-// of rows per step, and commits in runs of rows. Used by one thread at a time.
+// of rows per step, and commits in runs of rows. The 接続日時 index is kept
+// as the rows arrive (MakeTimeIndex). Used by one thread at a time.
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -38,7 +39,8 @@ public:
     // Rows per INSERT statement: fewer steps through the engine per row.
     static constexpr int kGroupRows = 64;
 
-    // Opens the database at path (made by MakeLogMdb) for loading. Throws StepError.
+    // Opens the database at path (made by MakeLogMdb) for loading and makes
+    // its 接続日時 index where missing. Throws StepError.
     explicit LogTableWriter(const QString &path);
     ~LogTableWriter(); // commits the pending rows; a failure keeps the rows committed before
     LogTableWriter(const LogTableWriter &) = delete;
