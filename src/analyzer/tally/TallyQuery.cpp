@@ -38,6 +38,16 @@ BoundSql UrlRowidScanSql(const SqlCondition &filter)
     return Select(QStringLiteral("SELECT 対象URL, rowid"), filter);
 }
 
+BoundSql RowidScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT rowid"), filter);
+}
+
+BoundSql UrlIndexWalkSql(const SqlCondition &range)
+{
+    return Select(QStringLiteral("SELECT rowid, 対象URL"), range, QStringLiteral(" ORDER BY 対象URL"));
+}
+
 BoundSql ClientUrlScanSql(const SqlCondition &filter)
 {
     return Select(QStringLiteral("SELECT ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 対象URL"), filter);

@@ -30,6 +30,10 @@ SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, c
 BoundSql UrlTallySql(const SqlCondition &filter);
 // The records of a filtered URL tally counted by the program: URL, rowid.
 BoundSql UrlRowidScanSql(const SqlCondition &filter);
+// The rowids of a filter's records.
+BoundSql RowidScanSql(const SqlCondition &filter);
+// The URL index's entries within range, in its order: rowid, URL.
+BoundSql UrlIndexWalkSql(const SqlCondition &range);
 // The records of the client × URL table: client address, URL.
 BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.

@@ -5,6 +5,7 @@
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/UrlGroupCounter.h"
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -62,18 +63,20 @@ std::optional<QString> SampledMiddleUrl(TallySource &source)
     return samples[samples.size() / 2];
 }
 
-// The whole table's groups in two URL ranges at once, the lower on source,
-// the upper on a second connection; each range walks its part of the URL
-// index, and a group lies wholly in one range.
-std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle)
+using RangeTally = std::function<std::vector<UrlCount>(TallySource &, const SqlCondition &range)>;
+
+// The groups in two URL ranges at once, the lower on source, the upper on a
+// second connection; tally gives a range's groups in the tally's order. A
+// group lies wholly in one range.
+std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle, const RangeTally &tally)
 {
-    std::future<std::vector<UrlCount>> upper = std::async(std::launch::async, [&source, middle] {
+    std::future<std::vector<UrlCount>> upper = std::async(std::launch::async, [&source, middle, &tally] {
         TallySource second(source.path());
-        return Collect(second, UrlTallySql({QStringLiteral("対象URL >= ?"), {middle}}));
+        return tally(second, {QStringLiteral("対象URL >= ?"), {middle}});
     });
     std::vector<UrlCount> lower;
     try {
-        lower = Collect(source, UrlTallySql({QStringLiteral("対象URL < ?"), {middle}}));
+        lower = tally(source, {QStringLiteral("対象URL < ?"), {middle}});
     } catch (...) {
         upper.wait();
         throw;
@@ -85,10 +88,82 @@ std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middl
     return rows;
 }
 
-// A filter's records counted by the program in two rowid halves at once:
-// SQLite would either fetch every row in URL order to test it or sort the
-// kept records, both many times slower than one pass and a hash per record.
-std::vector<UrlCount> CountFilteredRecords(TallySource &source, const SqlCondition &filter)
+// The rowids of a filter's records, a bit each: an eighth of a megabyte per
+// million rows.
+class RowidSet {
+public:
+    void insert(qint64 rowid)
+    {
+        const auto word = size_t(rowid) / 64;
+        if (word >= m_words.size())
+            m_words.resize(word + 1);
+        m_words[word] |= quint64(1) << (rowid % 64);
+    }
+    bool contains(qint64 rowid) const
+    {
+        const auto word = size_t(rowid) / 64;
+        return word < m_words.size() && (m_words[word] >> (rowid % 64) & 1) != 0;
+    }
+    void unite(const RowidSet &other)
+    {
+        if (other.m_words.size() > m_words.size())
+            m_words.resize(other.m_words.size());
+        for (size_t i = 0; i < other.m_words.size(); ++i)
+            m_words[i] |= other.m_words[i];
+    }
+
+private:
+    std::vector<quint64> m_words;
+};
+
+// The groups of the records in rows within range, walking the URL index:
+// a group's entries lie together, ordered by rowid, so its first kept entry
+// is its first record. Only kept entries' URLs are read.
+std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &range, const RowidSet &rows)
+{
+    std::vector<UrlCount> groups;
+    std::string group;
+    qint64 count = 0;
+    const auto close = [&] {
+        if (count > 0)
+            groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
+    };
+    source.forEachRow(UrlIndexWalkSql(range), [&](sqlite3_stmt *row) {
+        if (!rows.contains(sqlite3_column_int64(row, 0)))
+            return;
+        const std::string_view url = ColumnText(row, 1);
+        if (count > 0 && CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) == 0) {
+            ++count;
+            return;
+        }
+        close();
+        group.assign(url);
+        count = 1;
+    });
+    close();
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
+    return groups;
+}
+
+// A filter that SQLite can answer only by reading every row keeps many of
+// them: their rowids are gathered in two rowid halves at once, then the URL
+// index is walked in two ranges at once, counting the kept entries. No
+// record is fetched in URL order and no URL is hashed.
+std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QString &middle)
+{
+    auto [rows, upper] = ScanInHalves<RowidSet>(source, filter, &RowidScanSql, [] {
+        return [](RowidSet &set, sqlite3_stmt *row) { set.insert(sqlite3_column_int64(row, 0)); };
+    });
+    rows.unite(upper);
+    return TallyInTwoRanges(source, middle, [&rows](TallySource &s, const SqlCondition &range) {
+        return WalkUrlIndex(s, range, rows);
+    });
+}
+
+// A narrow filter's records (found through an index) counted by the program
+// in two rowid halves at once, a hash per record.
+std::vector<UrlCount> CountNarrowFilter(TallySource &source, const SqlCondition &filter)
 {
     auto [lower, upper] = ScanInHalves<UrlGroupCounter>(source, filter, &UrlRowidScanSql, [] {
         return [](UrlGroupCounter &groups, sqlite3_stmt *row) {
@@ -99,16 +174,45 @@ std::vector<UrlCount> CountFilteredRecords(TallySource &source, const SqlConditi
     return lower.ranked();
 }
 
+// Whether filter keeps a quarter of the records or more, judged from runs of
+// rows spread over the table: then walking the whole URL index costs less
+// than hashing each kept record's URL.
+bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
+{
+    constexpr int kRuns = 32;
+    constexpr qint64 kRunRows = 128;
+    const qint64 last = source.lastRowid();
+    qint64 looked = 0;
+    qint64 kept = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const qint64 first = 1 + last * i / kRuns;
+        const SqlCondition run{QStringLiteral("rowid >= ? AND rowid < ?"), {first, first + kRunRows}};
+        source.forEachRow({QStringLiteral("SELECT COUNT(*), SUM(%1) FROM WWW WHERE %2")
+                               .arg(filter.text, run.text),
+                           filter.values + run.values},
+                          [&](sqlite3_stmt *row) {
+                              looked += sqlite3_column_int64(row, 0);
+                              kept += sqlite3_column_int64(row, 1);
+                          });
+    }
+    return kept * 4 >= looked && looked > 0;
+}
+
 } // namespace
 
 std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
 {
-    if (!filter.isEmpty())
-        return CountFilteredRecords(source, filter);
+    // SQLite's own GROUP BY would fetch every row in URL order to test a filter.
+    if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
+        return CountNarrowFilter(source, filter);
     const std::optional<QString> middle = SampledMiddleUrl(source);
     if (!middle)
         return Collect(source, UrlTallySql(filter));
-    return TallyInTwoRanges(source, *middle);
+    if (!filter.isEmpty())
+        return CountBroadFilter(source, filter, *middle);
+    return TallyInTwoRanges(source, *middle, [](TallySource &s, const SqlCondition &range) {
+        return Collect(s, UrlTallySql(range));
+    });
 }
 
 } // namespace quilvo
