@@ -14,6 +14,7 @@ namespace {
 
 const QString kNormal = QStringLiteral("not (ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')");
 const QString kRange = QStringLiteral("(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?)");
+const QString kOutside = QStringLiteral("(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ? OR ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? OR ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?)");
 
 ViewConditionInputs Inputs(AccessFilter filter)
 {
@@ -57,10 +58,9 @@ void ViewConditionsTest::kindConditions_data()
     const QString privateAny =
         QStringLiteral("(") + kRange + QStringLiteral(" OR ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ? OR ") + kRange + QStringLiteral(")");
     const QVariantList privateValues{"10.*", "10.", "10/", "host?.lan", "192.168.*", "192.168.", "192.168/"};
-    const QString global = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ? AND "
-                                          "ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?");
-    const QVariantList globalValues{"10.*", "host?.lan", "192.168.*"};
-    const QString specified = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?");
+    const QString global = kOutside + QStringLiteral(" AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ? AND ") + kOutside;
+    const QVariantList globalValues{"10.", "10/", "10.*", "host?.lan", "192.168.", "192.168/", "192.168.*"};
+    const QString specified = kOutside;
     const QString errors = QStringLiteral("(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')");
     const QString andNormal = QStringLiteral(" and ") + kNormal;
 
@@ -72,10 +72,10 @@ void ViewConditionsTest::kindConditions_data()
     QTest::newRow("global") << ViewKind::GlobalAddresses << AccessFilter::All << global << globalValues;
     QTest::newRow("global normal") << ViewKind::GlobalAddresses << AccessFilter::NormalOnly << global + andNormal
                                    << globalValues;
-    QTest::newRow("specified") << ViewKind::SpecifiedAddress << AccessFilter::All << specified
-                               << QVariantList{"172.16.*"};
+    const QVariantList specifiedValues{"172.16.", "172.16/", "172.16.*"};
+    QTest::newRow("specified") << ViewKind::SpecifiedAddress << AccessFilter::All << specified << specifiedValues;
     QTest::newRow("specified normal") << ViewKind::SpecifiedAddress << AccessFilter::NormalOnly << specified + andNormal
-                                      << QVariantList{"172.16.*"};
+                                      << specifiedValues;
     QTest::newRow("errors") << ViewKind::AccessErrors << AccessFilter::All << errors << QVariantList{};
     QTest::newRow("errors ignore the switch")
         << ViewKind::AccessErrors << AccessFilter::NormalOnly << errors << QVariantList{};
@@ -132,9 +132,10 @@ void ViewConditionsTest::periodJoin()
     QCOMPARE(BuildViewCondition(ViewKind::AllAddresses, Inputs(AccessFilter::All), state).condition, run.condition);
     const SqlCondition specified =
         BuildViewCondition(ViewKind::SpecifiedAddress, Inputs(AccessFilter::NormalOnly), state).condition;
-    QCOMPARE(specified.text, QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ? and ") + kNormal +
+    QCOMPARE(specified.text, kOutside + QStringLiteral(" and ") + kNormal +
                                  QStringLiteral(" and 接続日時 >= ? AND 接続日時 < ?"));
-    QCOMPARE(specified.values, (QVariantList{"172.16.*", "2024-01-06 00:00:00", "2024-01-08 00:00:00"}));
+    QCOMPARE(specified.values,
+             (QVariantList{"172.16.", "172.16/", "172.16.*", "2024-01-06 00:00:00", "2024-01-08 00:00:00"}));
 
     // A refused view gets no period either.
     QVERIFY(BuildViewCondition(ViewKind::PrivateAddresses, ViewConditionInputs{}, state).refusal);
@@ -232,10 +233,10 @@ void ViewConditionsTest::queryTexts()
         ViewQueryRow::ForCondition(BuildKindCondition(ViewKind::SpecifiedAddress, Inputs(AccessFilter::All)).condition);
     const SqlCondition target{QStringLiteral("対象URL like ?"), {"*.htm"}};
     const BoundSql select = ViewSelectQuery(row, target);
-    QCOMPARE(select.text, QStringLiteral("SELECT * FROM WWW WHERE (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?) AND (対象URL like ?) "
-                                         "ORDER BY 接続日時 DESC"));
-    QCOMPARE(select.values, (QVariantList{"172.16.*", "*.htm"}));
-    QCOMPARE(ViewCountQuery(row).text, QStringLiteral("SELECT COUNT(*) FROM WWW WHERE ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?"));
+    QCOMPARE(select.text, QStringLiteral("SELECT * FROM WWW WHERE (") + kOutside +
+                              QStringLiteral(") AND (対象URL like ?) ORDER BY 接続日時 DESC"));
+    QCOMPARE(select.values, (QVariantList{"172.16.", "172.16/", "172.16.*", "*.htm"}));
+    QCOMPARE(ViewCountQuery(row).text, QStringLiteral("SELECT COUNT(*) FROM WWW WHERE ") + kOutside);
     QCOMPARE(ViewSelectQuery(ViewQueryRow::ForCondition({}), target).text,
              QStringLiteral("SELECT * FROM WWW WHERE 対象URL like ? ORDER BY 接続日時 DESC"));
 }

@@ -278,6 +278,9 @@ void ViewDatabaseTest::prefixRangeKeepsResults()
     const QList<qint64> negated =
         rows(SqlCondition::Not(PatternCondition(column, pattern, MatchSense::Including, PrefixRange::Indexed)));
     QCOMPARE(negated.size() + ranged.size(), qsizetype(std::size(kTrickyAddresses)));
+    const QList<qint64> excluded = rows(PatternCondition(column, pattern, MatchSense::Excluding, PrefixRange::None));
+    QCOMPARE(rows(PatternCondition(column, pattern, MatchSense::Excluding, PrefixRange::Indexed)), excluded);
+    QCOMPARE(excluded, negated);
 }
 
 void ViewDatabaseTest::prefixRangeUsesIndex()

@@ -26,16 +26,19 @@ QString LiteralPrefix(const QString &pattern)
 
 SqlCondition PatternCondition(const QString &column, const QString &pattern, MatchSense sense, PrefixRange range)
 {
-    if (sense == MatchSense::Excluding)
-        return {column + QStringLiteral(" not like ?"), {pattern}};
     const QString prefix = range == PrefixRange::Indexed ? LiteralPrefix(pattern) : QString();
     if (prefix.isEmpty())
-        return {column + QStringLiteral(" like ?"), {pattern}};
+        return {column + (sense == MatchSense::Excluding ? QStringLiteral(" not like ?") : QStringLiteral(" like ?")),
+                {pattern}};
     // The last character is at most '~' (0x7E), so the bound stays plain ASCII;
     // a bound that becomes an upper-case letter only widens the range under
     // NOCASE, it never cuts a matching row.
     QString upper = prefix;
     upper.back() = QChar(upper.back().unicode() + 1);
+    if (sense == MatchSense::Excluding) {
+        // No text outside the range matches: like() runs only inside it.
+        return {QStringLiteral("(%1 < ? OR %1 >= ? OR %1 not like ?)").arg(column), {prefix, upper, pattern}};
+    }
     return {QStringLiteral("(%1 like ? AND %1 >= ? AND %1 < ?)").arg(column), {pattern, prefix, upper}};
 }
 
