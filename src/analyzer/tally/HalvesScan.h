@@ -1,39 +1,49 @@
 #pragma once
-// Reads the records of a filter in two rowid halves at once: the lower half
-// on the caller's connection, the upper on a second connection to the same
-// file, each counted into a state of its own. The states are merged by the
-// caller; a state sees its half's records in the order the query gives them.
+// Work split over two connections to one log database file, run at once:
+// the lower part on the caller's connection, the upper on a second one.
 #include "analyzer/tally/TallySource.h"
 #include <future>
 #include <utility>
 
 namespace quilvo {
 
-// count(state, row) is called for every record of scan(filter); makeCounter()
-// gives each half a counter of its own. Returns {lower, upper}. Throws what
-// either half threw (StepError).
+// work(connection, part) for lowerPart on source and upperPart on a second
+// connection to the same file, at once. Returns {lower result, upper result};
+// throws what either part threw (StepError), after both have ended.
+template <typename Work>
+auto OnTwoConnections(TallySource &source, const SqlCondition &lowerPart, const SqlCondition &upperPart, Work work)
+{
+    auto upper = std::async(std::launch::async, [&source, &upperPart, &work] {
+        TallySource second(source.path());
+        return work(second, upperPart);
+    });
+    try {
+        auto lower = work(source, lowerPart);
+        return std::make_pair(std::move(lower), upper.get());
+    } catch (...) {
+        if (upper.valid())
+            upper.wait(); // it uses this frame's values
+        throw;
+    }
+}
+
+// Reads the records of scan(filter) in two rowid halves at once, each counted
+// into a state of its own by a counter of its own (makeCounter() gives
+// count(state, row)); a state sees its half's records in the order the query
+// gives them. Returns {lower, upper} for the caller to merge. Throws StepError.
 template <typename State, typename MakeCounter>
 std::pair<State, State> ScanInHalves(TallySource &source, const SqlCondition &filter,
                                      BoundSql (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
     const qint64 middle = source.lastRowid() / 2;
-    const SqlCondition lowerHalf = SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}});
-    const SqlCondition upperHalf = SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}});
-    std::pair<State, State> states;
-    auto countLower = makeCounter();
-    auto countUpper = makeCounter();
-    std::future<void> other = std::async(std::launch::async, [&] {
-        TallySource second(source.path());
-        second.forEachRow(scan(upperHalf), [&](sqlite3_stmt *row) { countUpper(states.second, row); });
-    });
-    try {
-        source.forEachRow(scan(lowerHalf), [&](sqlite3_stmt *row) { countLower(states.first, row); });
-    } catch (...) {
-        other.wait(); // it uses this frame's states
-        throw;
-    }
-    other.get(); // throws what the other half threw
-    return states;
+    return OnTwoConnections(source, SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}}),
+                            SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}}),
+                            [&](TallySource &connection, const SqlCondition &half) {
+                                State state;
+                                auto count = makeCounter();
+                                connection.forEachRow(scan(half), [&](sqlite3_stmt *row) { count(state, row); });
+                                return state;
+                            });
 }
 
 } // namespace quilvo

@@ -5,8 +5,6 @@
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/UrlGroupCounter.h"
 #include <algorithm>
-#include <functional>
-#include <future>
 #include <optional>
 
 namespace quilvo {
@@ -63,25 +61,12 @@ std::optional<QString> SampledMiddleUrl(TallySource &source)
     return samples[samples.size() / 2];
 }
 
-using RangeTally = std::function<std::vector<UrlCount>(TallySource &, const SqlCondition &range)>;
-
-// The groups in two URL ranges at once, the lower on source, the upper on a
-// second connection; tally gives a range's groups in the tally's order. A
-// group lies wholly in one range.
-std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle, const RangeTally &tally)
+// The groups in two URL ranges at once (a group lies wholly in one range);
+// tally gives a range's groups in the tally's order.
+template <typename Tally> std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle, Tally tally)
 {
-    std::future<std::vector<UrlCount>> upper = std::async(std::launch::async, [&source, middle, &tally] {
-        TallySource second(source.path());
-        return tally(second, {QStringLiteral("対象URL >= ?"), {middle}});
-    });
-    std::vector<UrlCount> lower;
-    try {
-        lower = tally(source, {QStringLiteral("対象URL < ?"), {middle}});
-    } catch (...) {
-        upper.wait();
-        throw;
-    }
-    const std::vector<UrlCount> higher = upper.get();
+    const auto [lower, higher] = OnTwoConnections(source, {QStringLiteral("対象URL < ?"), {middle}},
+                                                  {QStringLiteral("対象URL >= ?"), {middle}}, tally);
     std::vector<UrlCount> rows;
     rows.reserve(lower.size() + higher.size());
     std::merge(lower.begin(), lower.end(), higher.begin(), higher.end(), std::back_inserter(rows), &ComesFirst);
