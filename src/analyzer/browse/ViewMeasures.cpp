@@ -108,15 +108,15 @@ qint64 CountViewRecords(QSqlDatabase db, const ViewQueryRow &row, const SqlCondi
     if (!ScansWholeTable(db, whole))
         return CountRecords(db, whole);
     const qint64 middle = LastRowid(db) / 2;
-    std::future<qint64> upper =
-        std::async(std::launch::async, [path = db.databaseName(),
-                                        query = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid > ?"), {middle}}))] {
-            const LogDatabase second(path, LogAccess::ReadOnly);
-            return CountRecords(second.database(), query);
-        });
+    const BoundSql lowerHalf = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid <= ?"), {middle}}));
+    const BoundSql upperHalf = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid > ?"), {middle}}));
+    std::future<qint64> upper = std::async(std::launch::async, [path = db.databaseName(), &upperHalf] {
+        const LogDatabase second(path, LogAccess::ReadOnly);
+        return CountRecords(second.database(), upperHalf);
+    });
     qint64 lower = 0;
     try {
-        lower = CountRecords(db, ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid <= ?"), {middle}})));
+        lower = CountRecords(db, lowerHalf);
     } catch (...) {
         upper.wait();
         throw;
