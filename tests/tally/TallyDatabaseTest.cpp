@@ -5,6 +5,7 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/logdb/SqliteCalls.h"
+#include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
@@ -118,6 +119,8 @@ private slots:
     void urlTallyKeepsIndexGroups();
     void wholeTableCountAgreesWithScan_data();
     void wholeTableCountAgreesWithScan();
+    void crossTablesAgreeWithHashedTexts_data();
+    void crossTablesAgreeWithHashedTexts();
 
 private:
     test::TestEnvironment env;
@@ -436,4 +439,50 @@ void TallyDatabaseTest::wholeTableCountAgreesWithScan()
 }
 
 QTEST_GUILESS_MAIN(TallyDatabaseTest)
+void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
+{
+    QTest::addColumn<SqlCondition>("filter");
+    QTest::newRow("whole table") << SqlCondition{};
+    QTest::newRow("most records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}};
+    QTest::newRow("a third") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
+    QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}};
+}
+
+// The cross tables number the texts of a large filter's records through the
+// column indexes; they must give exactly what hashing every record's texts
+// gives: the same groups, each shown by its smallest spelling among the kept
+// records, NULL texts counted as empty ones.
+void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
+{
+    QFETCH(SqlCondition, filter);
+    const QString path = env.dir() + QStringLiteral("spellings.mdb");
+    if (!QFile::exists(path)) {
+        test::MakeRandomFixture(path, 3000, 11);
+        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        // "/Rare.htm" sorts first but only an error shows it; two NULL texts.
+        ExecSql(db.get(),
+                "INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
+                " ('10.0.0.1', '2023-05-01 10:00:00', '404 Not Found', '/Rare.htm'),"
+                " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/rare.htm'),"
+                " ('host.lan', '2023-05-02 12:00:00', '200 OK', '/RARE.htm');"
+                "UPDATE WWW SET 対象URL = NULL WHERE rowid IN (5, 2000);"
+                "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid = 7;",
+                QStringLiteral("cannot change the fixture"));
+    }
+    TallySource source(path);
+    CrossTableBuilder clientUrl;
+    CrossTableBuilder urlHour;
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter.text;
+    source.forEachRow({QStringLiteral("SELECT ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 対象URL, 接続日時 FROM WWW") + where, filter.values},
+                      [&](sqlite3_stmt *row) {
+                          clientUrl.add(ColumnText(row, 0), ColumnText(row, 1));
+                          urlHour.add(ColumnText(row, 1), *TimeUnitValue(TimeUnit::Hour, ColumnText(row, 2)));
+                      });
+    const auto hourHeading = [](int value) { return TimeUnitHeading(TimeUnit::Hour, value); };
+    QCOMPARE(GridRows(TallyGrid(RunClientUrlTally(source, filter))),
+             GridRows(TallyGrid(clientUrl.finish(QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ")))));
+    QCOMPARE(GridRows(TallyGrid(RunUrlTimeTally(source, filter, TimeUnit::Hour))),
+             GridRows(TallyGrid(urlHour.finish(QStringLiteral("対象URL"), hourHeading))));
+}
+
 #include "TallyDatabaseTest.moc"

@@ -5,16 +5,19 @@
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossTable.h"
 #include "analyzer/tally/TextKeyIndex.h"
+#include "analyzer/tally/ValueColumns.h"
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 namespace quilvo {
 
 class CrossTableBuilder {
 public:
-    void add(std::string_view rowKey, std::string_view columnKey);
-    void add(std::string_view rowKey, int columnValue);
+    void add(std::string_view rowKey, std::string_view columnKey)
+    {
+        m_cells.add(m_rows.id(rowKey), m_textColumns.id(columnKey));
+    }
+    void add(std::string_view rowKey, int columnValue) { m_cells.add(m_rows.id(rowKey), m_valueColumns.column(columnValue)); }
     // Adds the counts of other, as if its records had been added here.
     void merge(const CrossTableBuilder &other);
 
@@ -23,15 +26,9 @@ public:
     CrossTable finish(const QString &rowHeading, const std::function<QString(int)> &heading = {}) const;
 
 private:
-    std::vector<int> columnOrder() const;
-    int valueColumn(int value);
-
     TextKeyIndex m_rows;
     TextKeyIndex m_textColumns;
-    std::unordered_map<int, int> m_valueColumns; // value -> column id
-    std::vector<int> m_values;                   // column id -> value
-    int m_lastValue = 0;
-    int m_lastValueColumn = -1;
+    ValueColumns m_valueColumns;
     CellCounter m_cells;
 };
 

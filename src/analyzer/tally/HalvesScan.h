@@ -8,7 +8,8 @@
 namespace quilvo {
 
 // work(connection, part) for lowerPart on source and upperPart on a second
-// connection to the same file, at once. Returns {lower result, upper result};
+// connection to the same file, at once; part is lowerPart or upperPart
+// itself, so work can tell them apart by address. Returns {lower result, upper result};
 // throws what either part threw (StepError), after both have ended.
 template <typename Work>
 auto OnTwoConnections(TallySource &source, const SqlCondition &lowerPart, const SqlCondition &upperPart, Work work)

@@ -43,9 +43,9 @@ BoundSql RowidScanSql(const SqlCondition &filter)
     return Select(QStringLiteral("SELECT rowid"), filter);
 }
 
-BoundSql UrlIndexWalkSql(const SqlCondition &range)
+BoundSql IndexWalkSql(const QString &column, const SqlCondition &range)
 {
-    return Select(QStringLiteral("SELECT rowid, 対象URL"), range, QStringLiteral(" ORDER BY 対象URL"));
+    return Select(QStringLiteral("SELECT rowid, ") + column, range, QStringLiteral(" ORDER BY ") + column);
 }
 
 BoundSql ClientUrlScanSql(const SqlCondition &filter)
@@ -56,6 +56,16 @@ BoundSql ClientUrlScanSql(const SqlCondition &filter)
 BoundSql UrlTimeScanSql(const SqlCondition &filter)
 {
     return Select(QStringLiteral("SELECT 対象URL, 接続日時"), filter);
+}
+
+BoundSql RowidTimeScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT rowid, 接続日時"), filter);
+}
+
+BoundSql RowidClientScanSql(const SqlCondition &filter)
+{
+    return Select(QStringLiteral("SELECT rowid, ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"), filter);
 }
 
 BoundSql AccessTimeScanSql(const SqlCondition &filter)

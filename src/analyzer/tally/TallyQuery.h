@@ -32,12 +32,16 @@ BoundSql UrlTallySql(const SqlCondition &filter);
 BoundSql UrlRowidScanSql(const SqlCondition &filter);
 // The rowids of a filter's records.
 BoundSql RowidScanSql(const SqlCondition &filter);
-// The URL index's entries within range, in its order: rowid, URL.
-BoundSql UrlIndexWalkSql(const SqlCondition &range);
+// The entries of column's index within range, in its order: rowid, column.
+BoundSql IndexWalkSql(const QString &column, const SqlCondition &range);
 // The records of the client × URL table: client address, URL.
 BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.
 BoundSql UrlTimeScanSql(const SqlCondition &filter);
+// The records of both tables counted along the URL index: rowid, access
+// time or client address.
+BoundSql RowidTimeScanSql(const SqlCondition &filter);
+BoundSql RowidClientScanSql(const SqlCondition &filter);
 // The access times of the weekday and hour chart.
 BoundSql AccessTimeScanSql(const SqlCondition &filter);
 

@@ -90,16 +90,19 @@ void TextKeyIndex::grow()
     m_slots = std::move(table);
 }
 
-std::vector<int> TextKeyIndex::sortedIds() const
+CrossAxis TextKeyIndex::axis() const
 {
     std::vector<std::pair<std::string_view, int>> keys(m_spans.size());
     for (size_t i = 0; i < keys.size(); ++i)
         keys[i] = {folded(int(i)), int(i)};
     std::sort(keys.begin(), keys.end());
-    std::vector<int> ids(keys.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-        ids[i] = keys[i].second;
-    return ids;
+    CrossAxis axis;
+    axis.position.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        axis.position[size_t(keys[i].second)] = int(i);
+        axis.headings.append(QString::fromUtf8(m_spellings[size_t(keys[i].second)]));
+    }
+    return axis;
 }
 
 } // namespace quilvo

@@ -3,7 +3,7 @@
 // that differ only in the letter case of ASCII letters share one number.
 // An open-addressing table over one text arena: millions of lookups of up to
 // millions of distinct texts without a node per text.
-#include <QString>
+#include "analyzer/tally/CrossAxis.h"
 #include <QtGlobal>
 #include <string>
 #include <string_view>
@@ -18,10 +18,9 @@ public:
     int size() const { return int(m_spellings.size()); }
     // The group's spelling: the smallest in byte order of those seen, so that
     // the result does not depend on the order the rows arrive in.
-    QString spelling(int id) const { return QString::fromUtf8(m_spellings[size_t(id)]); }
     std::string_view spellingBytes(int id) const { return m_spellings[size_t(id)]; }
-    // The ids ordered as NOCASE orders their texts.
-    std::vector<int> sortedIds() const;
+    // The groups ordered as NOCASE orders their texts, headed by their spellings.
+    CrossAxis axis() const;
 
 private:
     // A slot carries where its folded text lies, so that a probe touches the

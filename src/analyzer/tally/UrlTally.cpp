@@ -1,17 +1,15 @@
 #include "analyzer/tally/UrlTally.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/UrlGroupCounter.h"
 #include <algorithm>
-#include <optional>
 
 namespace quilvo {
 
 namespace {
-
-constexpr int kSamples = 63;
 
 std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
 {
@@ -36,29 +34,6 @@ bool ComesFirst(const UrlCount &a, const UrlCount &b)
     if (a.count != b.count)
         return a.count > b.count;
     return CompareUrls(a.url, b.url) < 0;
-}
-
-// A URL near the middle of the URL index, from a few rows spread over the
-// table; nullopt for an empty table.
-std::optional<QString> SampledMiddleUrl(TallySource &source)
-{
-    const qint64 last = source.lastRowid();
-    if (last <= 0)
-        return std::nullopt;
-    std::vector<QString> samples;
-    for (int i = 0; i < kSamples; ++i) {
-        const qint64 rowid = 1 + last * i / kSamples;
-        source.forEachRow({QStringLiteral("SELECT 対象URL FROM WWW WHERE rowid >= ? LIMIT 1"), {rowid}},
-                          [&samples](sqlite3_stmt *row) {
-                              const std::string_view url = ColumnText(row, 0);
-                              samples.push_back(QString::fromUtf8(url.data(), qsizetype(url.size())));
-                          });
-    }
-    if (samples.empty())
-        return std::nullopt;
-    std::sort(samples.begin(), samples.end(),
-              [](const QString &a, const QString &b) { return CompareUrls(a, b) < 0; });
-    return samples[samples.size() / 2];
 }
 
 // The groups in two URL ranges at once (a group lies wholly in one range);
@@ -113,7 +88,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
         if (count > 0)
             groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
     };
-    source.forEachRow(UrlIndexWalkSql(range), [&](sqlite3_stmt *row) {
+    source.forEachRow(IndexWalkSql(QStringLiteral("対象URL"), range), [&](sqlite3_stmt *row) {
         if (!rows.contains(sqlite3_column_int64(row, 0)))
             return;
         const std::string_view url = ColumnText(row, 1);
@@ -159,30 +134,6 @@ std::vector<UrlCount> CountNarrowFilter(TallySource &source, const SqlCondition 
     return lower.ranked();
 }
 
-// Whether filter keeps a quarter of the records or more, judged from runs of
-// rows spread over the table: then walking the whole URL index costs less
-// than hashing each kept record's URL.
-bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
-{
-    constexpr int kRuns = 32;
-    constexpr qint64 kRunRows = 128;
-    const qint64 last = source.lastRowid();
-    qint64 looked = 0;
-    qint64 kept = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        const qint64 first = 1 + last * i / kRuns;
-        const SqlCondition run{QStringLiteral("rowid >= ? AND rowid < ?"), {first, first + kRunRows}};
-        source.forEachRow({QStringLiteral("SELECT COUNT(*), SUM(%1) FROM WWW WHERE %2")
-                               .arg(filter.text, run.text),
-                           filter.values + run.values},
-                          [&](sqlite3_stmt *row) {
-                              looked += sqlite3_column_int64(row, 0);
-                              kept += sqlite3_column_int64(row, 1);
-                          });
-    }
-    return kept * 4 >= looked && looked > 0;
-}
-
 } // namespace
 
 std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
@@ -190,7 +141,7 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
     // SQLite's own GROUP BY would fetch every row in URL order to test a filter.
     if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
         return CountNarrowFilter(source, filter);
-    const std::optional<QString> middle = SampledMiddleUrl(source);
+    const std::optional<QString> middle = SampledMiddleText(source, QStringLiteral("対象URL"));
     if (!middle)
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())

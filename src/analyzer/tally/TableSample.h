@@ -1,0 +1,20 @@
+#pragma once
+// Judgements about the table WWW from a few rows spread over it, for the
+// tallies that choose how to read it.
+#include "analyzer/logdb/SqlCondition.h"
+#include <QString>
+#include <optional>
+
+namespace quilvo {
+
+class TallySource;
+
+// Whether filter keeps a quarter of the records or more, judged from runs of
+// rows spread over the table. Throws StepError.
+bool KeepsManyRecords(TallySource &source, const SqlCondition &filter);
+
+// A text near the middle of column's index (a NOCASE text column), from a few
+// rows spread over the table; nullopt for an empty table. Throws StepError.
+std::optional<QString> SampledMiddleText(TallySource &source, const QString &column);
+
+} // namespace quilvo

@@ -1,0 +1,36 @@
+#pragma once
+// Cross-table cells counted along the URL index. Every kept record's other
+// key (a time unit's value, a client's number) is first read into an array
+// by rowid; then the URL index is walked in two ranges at once. A URL
+// group's entries lie together there, so each group's cells come out whole
+// and the groups in NOCASE order: no URL is hashed and no pair is sorted
+// across the table.
+#include <QStringList>
+#include <QtGlobal>
+#include <vector>
+
+namespace quilvo {
+
+class TallySource;
+
+// A record's key by rowid; kNotKept for a record outside the filter.
+using RowidKeys = std::vector<qint32>;
+constexpr qint32 kNotKept = -1;
+
+struct KeyCount {
+    qint32 key;
+    qint64 count;
+};
+
+// The URL groups with a kept record, in NOCASE order.
+struct UrlGroupCells {
+    QStringList spellings;         // each group's smallest kept spelling in byte order
+    std::vector<size_t> cellStart; // group g: cells[cellStart[g] .. cellStart[g + 1])
+    std::vector<KeyCount> cells;   // a group's keys ascending
+};
+
+// Counts the kept records (keys[rowid] != kNotKept) per URL group and key.
+// A NULL URL reads as empty text. Throws StepError.
+UrlGroupCells CountAlongUrlIndex(TallySource &source, const RowidKeys &keys);
+
+} // namespace quilvo
