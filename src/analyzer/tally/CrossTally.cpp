@@ -2,6 +2,8 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/IndexNumbers.h"
+#include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
@@ -56,36 +58,22 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
     return dense && (filter.isEmpty() || KeepsManyRecords(source, filter));
 }
 
-// Marks the keys of the upper rowid half until they are renumbered.
-constexpr qint32 kUpperHalf = qint32(1) << 30;
-
-// The keys of the records of scan(filter), read in two rowid halves at once:
-// key(state, row) for each, the upper half's keys marked with kUpperHalf.
-// Returns the keys and each half's state.
-template <typename State, typename Key>
-std::pair<State, State> ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*scan)(const SqlCondition &),
-                                 RowidKeys &keys, Key key)
+// The keys of the records of scan(filter), read in two rowid halves at once
+// (key(row) for each, by a copy of key per half) into keys by rowid.
+template <typename Key>
+RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*scan)(const SqlCondition &), Key key)
 {
-    keys.assign(size_t(source.lastRowid()) + 1, kNotKept);
-    const qint64 middle = source.lastRowid() / 2;
-    return ScanInHalves<State>(source, filter, scan, [&keys, &key, middle] {
-        return [&keys, middle, key](State &state, sqlite3_stmt *row) mutable {
+    RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
+    struct NoState {};
+    ScanInHalves<NoState>(source, filter, scan, [&keys, &key] {
+        return [&keys, key](NoState &, sqlite3_stmt *row) mutable {
             const qint64 rowid = sqlite3_column_int64(row, 0);
             if (rowid < 0 || quint64(rowid) >= keys.size())
                 throw StepError(QStringLiteral("the table WWW changed while it was read"));
-            keys[size_t(rowid)] = key(state, row) | (rowid > middle ? kUpperHalf : 0);
+            keys[size_t(rowid)] = key(row);
         };
     });
-}
-
-// Renumbers the keys: lower half's key k becomes lower[k], the upper's upper[k].
-void Renumber(RowidKeys &keys, const std::vector<int> &lower, const std::vector<int> &upper)
-{
-    for (qint32 &key : keys) {
-        if (key == kNotKept)
-            continue;
-        key = (key & kUpperHalf) != 0 ? upper[size_t(key & ~kUpperHalf)] : lower[size_t(key)];
-    }
+    return keys;
 }
 
 // The distinct keys of cells, ascending.
@@ -101,14 +89,9 @@ std::vector<qint32> DistinctKeys(const std::vector<KeyCount> &cells)
 
 CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    RowidKeys keys;
-    struct NoState {};
-    ReadKeys<NoState>(source, filter, &RowidTimeScanSql, keys,
-                      [times = TimeUnitReader(unit)](NoState &, sqlite3_stmt *row) mutable {
-                          return qint32(times.value(ColumnText(row, 1)));
-                      });
-    for (qint32 &key : keys) // time values need no renumbering
-        key = key == kNotKept ? key : key & ~kUpperHalf;
+    const RowidKeys keys = ReadKeys(source, filter, &RowidTimeScanSql, [times = TimeUnitReader(unit)](sqlite3_stmt *row) mutable {
+        return qint32(times.value(ColumnText(row, 1)));
+    });
     const UrlGroupCells groups = CountAlongUrlIndex(source, keys);
     const std::vector<qint32> values = DistinctKeys(groups.cells);
     CrossTable table;
@@ -119,6 +102,7 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     for (size_t group = 0; group < table.rows.size(); ++group) {
         CrossTable::Row &row = table.rows[group];
         row.key = groups.spellings[qsizetype(group)];
+        row.cells.reserve(groups.cellStart[group + 1] - groups.cellStart[group]);
         for (size_t i = groups.cellStart[group]; i < groups.cellStart[group + 1]; ++i) {
             const KeyCount &cell = groups.cells[i];
             const auto column = std::lower_bound(values.begin(), values.end(), cell.key) - values.begin();
@@ -131,30 +115,21 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
 
 CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
-    RowidKeys keys;
-    auto [clients, upperClients] = ReadKeys<TextKeyIndex>(
-        source, filter, &RowidClientScanSql, keys,
-        [](TextKeyIndex &index, sqlite3_stmt *row) { return qint32(index.id(ColumnText(row, 1))); });
-    // One numbering: the upper half's clients are offered to the lower
-    // half's index (which keeps each group's smallest spelling), then every
-    // client is numbered by its row in NOCASE order.
-    std::vector<int> upperIds(size_t(upperClients.size()));
-    for (size_t i = 0; i < upperIds.size(); ++i)
-        upperIds[i] = clients.id(upperClients.spellingBytes(int(i)));
-    const CrossAxis rows = clients.axis();
-    for (int &id : upperIds)
-        id = rows.position[size_t(id)];
-    Renumber(keys, rows.position, upperIds);
+    RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
+    std::optional<RowidSet> kept;
+    if (!filter.isEmpty())
+        kept = KeptRowids(source, filter);
+    const QStringList clients = NumberAlongIndex(source, Column(0), kept ? &*kept : nullptr, keys);
     const UrlGroupCells groups = CountAlongUrlIndex(source, keys);
     CrossTable table;
     table.rowHeading = Column(0);
     table.columnHeadings = groups.spellings;
-    table.rows.resize(size_t(rows.headings.size()));
+    table.rows.resize(size_t(clients.size()));
     std::vector<size_t> cellsOfRow(table.rows.size());
     for (const KeyCount &cell : groups.cells)
         ++cellsOfRow[size_t(cell.key)];
     for (size_t i = 0; i < table.rows.size(); ++i) {
-        table.rows[i].key = rows.headings[qsizetype(i)];
+        table.rows[i].key = clients[qsizetype(i)];
         table.rows[i].cells.reserve(cellsOfRow[i]);
     }
     // Groups come in column order, so each row's cells arrive ascending.

@@ -17,9 +17,11 @@ class TallySource;
 using RowidKeys = std::vector<qint32>;
 constexpr qint32 kNotKept = -1;
 
+// A cell's count fits: the table holds fewer than 2^30 rows to count along
+// its URL index.
 struct KeyCount {
     qint32 key;
-    qint64 count;
+    qint32 count;
 };
 
 // The URL groups with a kept record, in NOCASE order.

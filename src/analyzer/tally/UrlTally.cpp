@@ -1,6 +1,7 @@
 #include "analyzer/tally/UrlTally.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
@@ -48,34 +49,6 @@ template <typename Tally> std::vector<UrlCount> TallyInTwoRanges(TallySource &so
     return rows;
 }
 
-// The rowids of a filter's records, a bit each: an eighth of a megabyte per
-// million rows.
-class RowidSet {
-public:
-    void insert(qint64 rowid)
-    {
-        const auto word = size_t(rowid) / 64;
-        if (word >= m_words.size())
-            m_words.resize(word + 1);
-        m_words[word] |= quint64(1) << (rowid % 64);
-    }
-    bool contains(qint64 rowid) const
-    {
-        const auto word = size_t(rowid) / 64;
-        return word < m_words.size() && (m_words[word] >> (rowid % 64) & 1) != 0;
-    }
-    void unite(const RowidSet &other)
-    {
-        if (other.m_words.size() > m_words.size())
-            m_words.resize(other.m_words.size());
-        for (size_t i = 0; i < other.m_words.size(); ++i)
-            m_words[i] |= other.m_words[i];
-    }
-
-private:
-    std::vector<quint64> m_words;
-};
-
 // The groups of the records in rows within range, walking the URL index:
 // a group's entries lie together, ordered by rowid, so its first kept entry
 // is its first record. Only kept entries' URLs are read.
@@ -112,10 +85,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
 // record is fetched in URL order and no URL is hashed.
 std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QString &middle)
 {
-    auto [rows, upper] = ScanInHalves<RowidSet>(source, filter, &RowidScanSql, [] {
-        return [](RowidSet &set, sqlite3_stmt *row) { set.insert(sqlite3_column_int64(row, 0)); };
-    });
-    rows.unite(upper);
+    const RowidSet rows = KeptRowids(source, filter);
     return TallyInTwoRanges(source, middle, [&rows](TallySource &s, const SqlCondition &range) {
         return WalkUrlIndex(s, range, rows);
     });

@@ -1,0 +1,28 @@
+#include "analyzer/tally/IndexRuns.h"
+#include "analyzer/logdb/NocaseCollation.h"
+#include "analyzer/tally/TallyQuery.h"
+#include "analyzer/tally/TallySource.h"
+
+namespace quilvo {
+
+void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit)
+{
+    source.forEachRow(IndexWalkSql(column, range), [this, rowidLimit](sqlite3_stmt *row) {
+        const qint64 rowid = sqlite3_column_int64(row, 0);
+        if (rowid < 0 || rowid >= rowidLimit)
+            return;
+        const std::string_view text = ColumnText(row, 1);
+        if (m_runs.empty() || text != runText(m_runs.back())) {
+            const std::string_view groupText = m_runs.empty() ? std::string_view() : runText(m_runs[m_groupRun]);
+            const bool startsGroup = m_runs.empty() || CompareNocase(int(text.size()), text.data(),
+                                                                     int(groupText.size()), groupText.data()) != 0;
+            m_runs.push_back({m_rowids.size(), m_texts.size(), text.size(), startsGroup});
+            m_texts.append(text);
+            if (startsGroup)
+                m_groupRun = m_runs.size() - 1;
+        }
+        m_rowids.push_back(quint32(rowid));
+    });
+}
+
+} // namespace quilvo

@@ -1,0 +1,35 @@
+#pragma once
+// The rowids of a filter's records, a bit each: an eighth of a megabyte per
+// million rows.
+#include "analyzer/logdb/SqlCondition.h"
+#include <QtGlobal>
+#include <vector>
+
+namespace quilvo {
+
+class TallySource;
+
+class RowidSet {
+public:
+    void insert(qint64 rowid)
+    {
+        const auto word = size_t(rowid) / 64;
+        if (word >= m_words.size())
+            m_words.resize(word + 1);
+        m_words[word] |= quint64(1) << (rowid % 64);
+    }
+    bool contains(qint64 rowid) const
+    {
+        const auto word = size_t(rowid) / 64;
+        return word < m_words.size() && (m_words[word] >> (rowid % 64) & 1) != 0;
+    }
+    void unite(const RowidSet &other);
+
+private:
+    std::vector<quint64> m_words;
+};
+
+// The rowids of filter's records, read in two rowid halves at once. Throws StepError.
+RowidSet KeptRowids(TallySource &source, const SqlCondition &filter);
+
+} // namespace quilvo
