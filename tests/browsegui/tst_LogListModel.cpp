@@ -74,6 +74,9 @@ private slots:
     void pagesMatchTheFullOrder_data();
     void pagesMatchTheFullOrder();
     void lastRowReadsOnePage();
+    void filteredPagesMatchTheFullOrder_data();
+    void filteredPagesMatchTheFullOrder();
+    void orderWithoutItsIndexStillReads();
     void modelTester();
     void refusedQueryShowsNothing();
     void indexedOrderAgreesWithTheSchema();
@@ -153,7 +156,11 @@ void tst_LogListModel::pagedSqlMirrorsTheOrder()
     QCOMPARE(forward.values, (QVariantList{QStringLiteral("x*"), qint64(4096), qint64(512)}));
     QCOMPARE(query.PagedSql(ReadDirection::Backward, 0, 1).text,
              QStringLiteral("SELECT * FROM WWW WHERE a LIKE ? ORDER BY 接続日時 ASC, rowid ASC LIMIT ? OFFSET ?"));
+    QCOMPARE(query.PagedSql(ReadDirection::Forward, 0, 1, query.OrderIndex()).text,
+             QStringLiteral("SELECT * FROM WWW INDEXED BY \"接続日時\" WHERE a LIKE ? "
+                            "ORDER BY 接続日時 DESC, rowid DESC LIMIT ? OFFSET ?"));
     query.SortByField(QStringLiteral("ﾕｰｻﾞ名"), Qt::DescendingOrder);
+    QVERIFY(query.OrderIndex().isEmpty());
     QCOMPARE(query.PagedSql(ReadDirection::Backward, 3, 1).text,
              QStringLiteral("SELECT * FROM WWW WHERE a LIKE ? ORDER BY [ﾕｰｻﾞ名] ASC, rowid ASC LIMIT ? OFFSET ?"));
 }
@@ -277,6 +284,55 @@ void tst_LogListModel::lastRowReadsOnePage()
     QCOMPARE(model.data(model.index(kRows - 1, 3)).toString(), QStringLiteral("0"));
     QCOMPARE(model.data(model.index(1, 3)).toString(), QStringLiteral("62,986"));
     QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("対象URL"));
+}
+
+void tst_LogListModel::filteredPagesMatchTheFullOrder_data()
+{
+    QTest::addColumn<QString>("upTo");
+    QTest::newRow("many rows: along the time index") << "10.0.0.2";
+    QTest::newRow("few rows: found by address, sorted") << "10.0.0.10";
+}
+
+// A list that holds part of the table is read along the order's index near
+// its ends and sorted elsewhere: either way its rows are those of the full
+// query at the same positions.
+void tst_LogListModel::filteredPagesMatchTheFullOrder()
+{
+    QFETCH(QString, upTo);
+    const QString where = QStringLiteral(" WHERE ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?");
+    const QVariantList values{QStringLiteral("10.0.0.1"), upTo};
+    QSqlQuery reference(m_db->database());
+    QVERIFY(reference.prepare(QStringLiteral("SELECT 対象URL FROM WWW") + where +
+                              QStringLiteral(" ORDER BY 接続日時 DESC, rowid DESC")));
+    BindValues(reference, values);
+    QVERIFY(reference.exec());
+    QStringList expected;
+    while (reference.next())
+        expected.append(reference.value(0).toString());
+    QVERIFY(expected.size() > 10);
+    LogListModel model;
+    model.setQuery(m_db->database(),
+                   ListQuery::FromSelect({QStringLiteral("SELECT * FROM WWW") + where +
+                                              QStringLiteral(" ORDER BY 接続日時 DESC"),
+                                          values}),
+                   expected.size());
+    const qint64 n = expected.size();
+    for (const qint64 r : {qint64(0), n - 1, n / 2, qint64(1), n - 2, n / 3})
+        QVERIFY2(UrlAt(model, r) == expected.at(r), qPrintable(QString::number(r)));
+}
+
+// A file whose import was aborted lacks the text indexes: a list in URL
+// order is still read.
+void tst_LogListModel::orderWithoutItsIndexStillReads()
+{
+    const QString path = env.dir() + QStringLiteral("unindexed.mdb");
+    WriteFixture(path);
+    const LogDatabase db(path, LogAccess::ReadOnly);
+    LogListModel model;
+    model.setQuery(db.database(),
+                   ListQuery::FromSelect({QStringLiteral("SELECT * FROM WWW ORDER BY 対象URL DESC"), {}}), kRows);
+    QCOMPARE(UrlAt(model, 0), QStringLiteral("/page999.htm"));
+    QCOMPARE(UrlAt(model, kRows - 1), QStringLiteral("/page0.htm"));
 }
 
 void tst_LogListModel::modelTester()

@@ -1,5 +1,6 @@
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/logdb/LogSchema.h"
+#include <QRegularExpression>
 
 namespace quilvo {
 
@@ -19,6 +20,15 @@ ListSortTerm ParseSortTerm(QString term)
         result.expression = term.chopped(4).trimmed();
     }
     return result;
+}
+
+// The column an order term names, without its brackets.
+QString SortColumn(const ListSortTerm &term)
+{
+    QString column = term.expression.trimmed();
+    if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']')))
+        column = column.mid(1, column.size() - 2);
+    return column;
 }
 
 QString DirectionWord(Qt::SortOrder order)
@@ -41,7 +51,7 @@ void ListQuery::SortByField(const QString &fieldName, Qt::SortOrder order)
     sort = {QLatin1Char('[') + fieldName + QLatin1Char(']'), order};
 }
 
-BoundSql ListQuery::PagedSql(ReadDirection direction, qint64 skip, qint64 limit) const
+BoundSql ListQuery::PagedSql(ReadDirection direction, qint64 skip, qint64 limit, const QString &alongIndex) const
 {
     Qt::SortOrder order = sort.order;
     if (direction == ReadDirection::Backward)
@@ -50,16 +60,29 @@ BoundSql ListQuery::PagedSql(ReadDirection direction, qint64 skip, qint64 limit)
     QVariantList bound = values;
     bound.append(limit);
     bound.append(skip);
-    return {QStringLiteral("%1 ORDER BY %2 %3, rowid %3 LIMIT ? OFFSET ?").arg(head, sort.expression, word), bound};
+    QString from = head;
+    if (!alongIndex.isEmpty()) {
+        static const QRegularExpression table(QStringLiteral("\\bFROM WWW\\b"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch found = table.match(from);
+        if (found.hasMatch())
+            from.insert(found.capturedEnd(), QStringLiteral(" INDEXED BY \"%1\"").arg(alongIndex));
+    }
+    return {QStringLiteral("%1 ORDER BY %2 %3, rowid %3 LIMIT ? OFFSET ?").arg(from, sort.expression, word), bound};
 }
 
 bool ListQuery::OrderIsIndexed() const
 {
-    QString column = sort.expression.trimmed();
-    if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']')))
-        column = column.mid(1, column.size() - 2);
-    return column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ||
-           IndexedColumnNames().contains(column, Qt::CaseInsensitive);
+    return SortColumn(sort).compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 || !OrderIndex().isEmpty();
+}
+
+QString ListQuery::OrderIndex() const
+{
+    const QString column = SortColumn(sort);
+    for (const QString &indexed : IndexedColumnNames()) {
+        if (column.compare(indexed, Qt::CaseInsensitive) == 0)
+            return indexed;
+    }
+    return {};
 }
 
 } // namespace quilvo

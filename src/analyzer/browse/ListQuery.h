@@ -36,11 +36,17 @@ struct ListQuery {
     // breaks ties, so both directions give the same order mirrored. A finite
     // limit lets an order without an index keep only the rows it returns
     // instead of sorting the whole list.
-    BoundSql PagedSql(ReadDirection direction, qint64 skip, qint64 limit) const;
+    // alongIndex (the name of the order's own index) makes SQLite read the
+    // list along that index, testing each row, instead of finding the rows
+    // by another index and sorting them all first.
+    BoundSql PagedSql(ReadDirection direction, qint64 skip, qint64 limit, const QString &alongIndex = {}) const;
 
     // True when the order is the table order or a column with an index of
     // its own, so that reading it takes no sort of the whole list.
     bool OrderIsIndexed() const;
+    // The index of the order's column (named as the column), or empty for
+    // the table order and an order without one.
+    QString OrderIndex() const;
 
     friend bool operator==(const ListQuery &, const ListQuery &) = default;
 };

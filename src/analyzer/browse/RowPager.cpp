@@ -12,6 +12,16 @@ RowPager::RowPager(QSqlDatabase db, ListQuery query, qint64 rowCount)
     : m_db(db), m_query(std::move(query)), m_rowCount(std::max<qint64>(rowCount, 0)), m_cursor(db)
 {
     m_needsSort = !m_query.OrderIsIndexed();
+    // A file whose import was aborted has no indexes.
+    QSqlQuery facts(db);
+    if (facts.prepare(QStringLiteral("SELECT (SELECT MAX(rowid) FROM WWW), "
+                                     "EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)"))) {
+        facts.addBindValue(m_query.OrderIndex());
+        if (facts.exec() && facts.next() && facts.value(1).toBool()) {
+            m_tableRows = facts.value(0).toLongLong();
+            m_orderIndex = m_query.OrderIndex();
+        }
+    }
     openCursor(ReadDirection::Forward, 0, m_needsSort ? kCursorRows : -1);
     const QSqlRecord record = m_cursor.record();
     for (int i = 0; i < record.count(); ++i)
@@ -85,7 +95,8 @@ void RowPager::openCursorFor(qint64 page, qint64 first, qint64 last)
 void RowPager::openCursor(ReadDirection direction, qint64 startRow, qint64 limit)
 {
     const qint64 skip = direction == ReadDirection::Forward ? startRow : m_rowCount - 1 - startRow;
-    const BoundSql sql = m_query.PagedSql(direction, std::max<qint64>(skip, 0), limit);
+    const BoundSql sql = m_query.PagedSql(direction, std::max<qint64>(skip, 0), limit,
+                                          readsAlongOrderIndex(skip) ? m_orderIndex : QString());
     m_cursorOpen = false;
     m_cursor.finish();
     m_cursor.setForwardOnly(true);
@@ -102,6 +113,20 @@ void RowPager::openCursor(ReadDirection direction, qint64 startRow, qint64 limit
     else
         m_cursorEnd = direction == ReadDirection::Forward ? startRow + limit : startRow - limit;
     m_cursorOpen = true;
+}
+
+// Reading along the order's index to the first page wanted tests about
+// (skip + a page) x table rows / list rows rows in index order; SQLite's
+// other choice finds the list's rows through another index and sorts them,
+// fetching every row of the list at random, some ten times the cost of a row
+// read in order. Far from both ends of a list that holds few of the table's
+// rows, that is the cheaper way.
+bool RowPager::readsAlongOrderIndex(qint64 skip) const
+{
+    if (m_orderIndex.isEmpty() || m_rowCount <= 0)
+        return false;
+    const double tested = double(std::max<qint64>(skip, 0) + kPageRows) * double(m_tableRows) / double(m_rowCount);
+    return tested < 10.0 * double(m_rowCount);
 }
 
 QVariantList RowPager::nextRow()

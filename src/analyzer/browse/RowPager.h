@@ -50,6 +50,7 @@ private:
     void openCursorFor(qint64 page, qint64 first, qint64 last);
     // limit -1: every row from startRow on.
     void openCursor(ReadDirection direction, qint64 startRow, qint64 limit);
+    bool readsAlongOrderIndex(qint64 skip) const;
     QVariantList nextRow();
     void remember(qint64 page, Page rows);
 
@@ -62,6 +63,8 @@ private:
     ReadDirection m_direction = ReadDirection::Forward;
     bool m_cursorOpen = false;
     bool m_needsSort = false; // the order has no index: SQLite sorts
+    QString m_orderIndex;     // the order's index where the file has it
+    qint64 m_tableRows = 0;   // the rows of the table (its largest rowid)
     qint64 m_cursorLimit = -1;
     qint64 m_nextRow = 0;   // the list row the cursor delivers next
     qint64 m_cursorEnd = 0; // the first list row past the cursor's last, in its direction
