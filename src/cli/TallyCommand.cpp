@@ -127,15 +127,14 @@ bool Write(const std::string &bytes)
 bool WriteGrid(const TallyGrid &grid)
 {
     std::string out;
-    const int columns = grid.columnCount();
-    for (int row = -1; row < grid.rowCount(); ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (column > 0)
-                out.push_back(',');
-            const QString text = row < 0 ? grid.headerText(column) : grid.cellText(row, column);
-            AppendCsvField(out, text.toStdString());
-        }
-        out.append("\r\n");
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (column > 0)
+            out.push_back(',');
+        AppendCsvField(out, grid.headerText(column).toStdString());
+    }
+    out.append("\r\n");
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        grid.appendCsvLine(out, row);
         if (out.size() >= (1 << 20)) {
             if (!Write(out))
                 return false;

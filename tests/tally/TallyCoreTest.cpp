@@ -1,4 +1,5 @@
 #include "analyzer/browse/ViewState.h"
+#include "analyzer/logdb/CsvField.h"
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/TallyGrid.h"
@@ -57,6 +58,7 @@ private slots:
     void cellCounterAcrossBufferFlushes();
     void gridTexts();
     void gridSort();
+    void csvLinesAreTheCellTexts();
     void queries();
     void tallyConditionJoinsViewAndTarget();
     void chartTotals();
@@ -300,6 +302,37 @@ void TallyCoreTest::gridSort()
     QCOMPARE(grid.headerText(2), QStringLiteral("日"));
     QCOMPARE(grid.headerText(3), QStringLiteral("土"));
     QCOMPARE(grid.cellText(0, 2), QStringLiteral("3"));
+}
+
+// The command line writes each row's CSV line straight from the counts; it
+// must be the row's cell texts as CSV fields, in the grid's current order.
+void TallyCoreTest::csvLinesAreTheCellTexts()
+{
+    CrossTableBuilder builder;
+    builder.add("/a,b.htm", "9.9.9.9");
+    builder.add("/\"q\".htm", "10.0.0.1");
+    builder.add("/\"q\".htm", "10.0.0.1");
+    builder.add("/z.htm", "8.8.8.8");
+    builder.add("/z.htm", "9.9.9.9");
+    TallyGrid cross(builder.finish(QStringLiteral("対象URL")));
+    TallyGrid urls(std::vector<UrlCount>{{QStringLiteral("/x,y"), 12}, {QStringLiteral("/"), 3}});
+    for (TallyGrid *grid : {&cross, &urls}) {
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            grid->sortRows(1, direction);
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                std::string expected;
+                for (int column = 0; column < grid->columnCount(); ++column) {
+                    if (column > 0)
+                        expected.push_back(',');
+                    AppendCsvField(expected, grid->cellText(row, column).toStdString());
+                }
+                expected.append("\r\n");
+                std::string line;
+                grid->appendCsvLine(line, row);
+                QCOMPARE(QString::fromStdString(line), QString::fromStdString(expected));
+            }
+        }
+    }
 }
 
 void TallyCoreTest::queries()

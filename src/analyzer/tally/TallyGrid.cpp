@@ -1,5 +1,7 @@
 #include "analyzer/tally/TallyGrid.h"
+#include "analyzer/logdb/CsvField.h"
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 
 namespace quilvo {
@@ -79,6 +81,32 @@ QString TallyGrid::cellText(int row, int column) const
         return key(source);
     const std::optional<qint64> value = count(source, column);
     return value ? QString::number(*value) : QString();
+}
+
+void TallyGrid::appendCsvLine(std::string &out, int row) const
+{
+    const int source = m_order[size_t(row)];
+    AppendCsvField(out, key(source).toUtf8().toStdString());
+    const auto appendCount = [&out](qint64 value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.push_back(',');
+        out.append(digits, end);
+    };
+    if (const auto *table = std::get_if<CrossTable>(&m_data)) {
+        const CrossTable::Row &cells = table->rows[size_t(source)];
+        appendCount(cells.total);
+        auto next = cells.cells.begin();
+        for (int column = 0; column < int(table->columnHeadings.size()); ++column) {
+            if (next != cells.cells.end() && next->first == column)
+                appendCount((next++)->second);
+            else
+                out.push_back(',');
+        }
+    } else {
+        appendCount(std::get<std::vector<UrlCount>>(m_data)[size_t(source)].count);
+    }
+    out.append("\r\n");
 }
 
 void TallyGrid::sortRows(int column, SortDirection direction)

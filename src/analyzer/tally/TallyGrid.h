@@ -6,6 +6,7 @@
 #include "analyzer/tally/UrlTally.h"
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // The cell's text: the key, or the count as a plain whole number; empty
     // for a cross-table cell without records.
     QString cellText(int row, int column) const;
+    // Appends the row's cell texts to out as one CSV line (RFC 4180, UTF-8,
+    // CR LF), without a QString per cell: a cross table has millions.
+    void appendCsvLine(std::string &out, int row) const;
 
     // Reorders the rows by a column, stably, as a header click does: texts as
     // the database orders them (letter case ignored), counts by value with
