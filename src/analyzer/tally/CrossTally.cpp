@@ -10,6 +10,7 @@
 #include "analyzer/tally/UrlIndexCells.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <optional>
 
 namespace quilvo {
 

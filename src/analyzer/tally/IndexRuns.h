@@ -21,8 +21,8 @@ namespace quilvo {
 class IndexRuns {
 public:
     // Adds the entries of column's index within range, in its order; a
-    // rowid at or above rowidLimit is left out. A NULL reads as empty text.
-    // Throws StepError.
+    // rowid at or above rowidLimit (at most 2^32) is left out. A NULL reads
+    // as empty text. Throws StepError.
     void walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit);
 
     size_t entryCount() const { return m_rowids.size(); }

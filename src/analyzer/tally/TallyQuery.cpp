@@ -63,11 +63,6 @@ BoundSql RowidTimeScanSql(const SqlCondition &filter)
     return Select(QStringLiteral("SELECT rowid, 接続日時"), filter);
 }
 
-BoundSql RowidClientScanSql(const SqlCondition &filter)
-{
-    return Select(QStringLiteral("SELECT rowid, ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"), filter);
-}
-
 BoundSql AccessTimeScanSql(const SqlCondition &filter)
 {
     return Select(QStringLiteral("SELECT 接続日時"), filter);

@@ -38,10 +38,9 @@ BoundSql IndexWalkSql(const QString &column, const SqlCondition &range);
 BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.
 BoundSql UrlTimeScanSql(const SqlCondition &filter);
-// The records of both tables counted along the URL index: rowid, access
-// time or client address.
+// The records of the URL × time-unit table counted along the URL index:
+// rowid, access time.
 BoundSql RowidTimeScanSql(const SqlCondition &filter);
-BoundSql RowidClientScanSql(const SqlCondition &filter);
 // The access times of the weekday and hour chart.
 BoundSql AccessTimeScanSql(const SqlCondition &filter);
 
