@@ -51,12 +51,13 @@ private:
 // filled by imports and merges always has them so).
 bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
+    if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
+        return false;
     const qint64 last = source.lastRowid();
     qint64 rows = 0;
     source.forEachRow({QStringLiteral("SELECT COUNT(*) FROM WWW"), {}},
                       [&rows](sqlite3_stmt *row) { rows = sqlite3_column_int64(row, 0); });
-    const bool dense = last < (qint64(1) << 30) && last <= 2 * rows + 1024;
-    return dense && (filter.isEmpty() || KeepsManyRecords(source, filter));
+    return last < (qint64(1) << 30) && last <= 2 * rows + 1024;
 }
 
 // The keys of the records of scan(filter), read in two rowid halves at once
