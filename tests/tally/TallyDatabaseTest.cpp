@@ -442,10 +442,14 @@ QTEST_GUILESS_MAIN(TallyDatabaseTest)
 void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
 {
     QTest::addColumn<SqlCondition>("filter");
-    QTest::newRow("whole table") << SqlCondition{};
-    QTest::newRow("most records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}};
-    QTest::newRow("a third") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
-    QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}};
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("whole table") << SqlCondition{} << true;
+    QTest::newRow("most records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}} << true;
+    QTest::newRow("a third") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}}
+                             << true;
+    QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}} << true;
+    // An aborted import leaves a file without its text indexes.
+    QTest::newRow("whole table, no text index") << SqlCondition{} << false;
 }
 
 // The cross tables number the texts of a large filter's records through the
@@ -455,7 +459,8 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
 void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
 {
     QFETCH(SqlCondition, filter);
-    const QString path = env.dir() + QStringLiteral("spellings.mdb");
+    QFETCH(bool, indexed);
+    const QString path = env.dir() + (indexed ? QStringLiteral("spellings.mdb") : QStringLiteral("unindexed.mdb"));
     if (!QFile::exists(path)) {
         test::MakeRandomFixture(path, 3000, 11);
         SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
@@ -468,6 +473,8 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
                 "UPDATE WWW SET 対象URL = NULL WHERE rowid IN (5, 2000);"
                 "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid = 7;",
                 QStringLiteral("cannot change the fixture"));
+        if (!indexed)
+            ExecSql(db.get(), "DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;", QStringLiteral("cannot drop the indexes"));
     }
     TallySource source(path);
     CrossTableBuilder clientUrl;
