@@ -13,13 +13,15 @@ RowPager::RowPager(QSqlDatabase db, ListQuery query, qint64 rowCount)
 {
     m_needsSort = !m_query.OrderIsIndexed();
     // A file whose import was aborted has no indexes.
+    const QString orderIndex = m_query.OrderIndex();
     QSqlQuery facts(db);
-    if (facts.prepare(QStringLiteral("SELECT (SELECT MAX(rowid) FROM WWW), "
+    if (!orderIndex.isEmpty() &&
+        facts.prepare(QStringLiteral("SELECT (SELECT MAX(rowid) FROM WWW), "
                                      "EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?)"))) {
-        facts.addBindValue(m_query.OrderIndex());
+        facts.addBindValue(orderIndex);
         if (facts.exec() && facts.next() && facts.value(1).toBool()) {
             m_tableRows = facts.value(0).toLongLong();
-            m_orderIndex = m_query.OrderIndex();
+            m_orderIndex = orderIndex;
         }
     }
     openCursor(ReadDirection::Forward, 0, m_needsSort ? kCursorRows : -1);

@@ -11,6 +11,7 @@
 #include "common/ErrorReport.h"
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace quilvo {
 
@@ -78,14 +79,14 @@ RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*s
     return keys;
 }
 
-// The distinct keys of cells, ascending.
+// The distinct keys of cells, ascending: a few hundred at most among millions of cells.
 std::vector<qint32> DistinctKeys(const std::vector<KeyCount> &cells)
 {
-    std::vector<qint32> keys;
+    std::unordered_set<qint32> seen;
     for (const KeyCount &cell : cells)
-        keys.push_back(cell.key);
+        seen.insert(cell.key);
+    std::vector<qint32> keys(seen.begin(), seen.end());
     std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 
