@@ -50,12 +50,13 @@ QString GridSize(const TallyGrid &grid)
     return QStringLiteral("%1 rows x %2 columns").arg(grid.rowCount()).arg(grid.columnCount());
 }
 
-QString CrossSize(const CrossTable &table)
+// The table moves into its grid, as a window's does.
+QString CrossSize(CrossTable table)
 {
     size_t cells = 0;
     for (const CrossTable::Row &row : table.rows)
         cells += row.cells.size();
-    return GridSize(TallyGrid(table)) + QStringLiteral(", %1 filled cells").arg(cells);
+    return GridSize(TallyGrid(std::move(table))) + QStringLiteral(", %1 filled cells").arg(cells);
 }
 
 // The last 90 days of the data, both ends included.

@@ -7,6 +7,9 @@ namespace quilvo {
 
 void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit)
 {
+    // At most one entry per rowid below the limit. Growing the list would copy
+    // it and touch twice its pages; the reserve is address space until used.
+    m_rowids.reserve(size_t(rowidLimit));
     source.forEachRow(IndexWalkSql(column, range), [this, rowidLimit](sqlite3_stmt *row) {
         const qint64 rowid = sqlite3_column_int64(row, 0);
         if (rowid < 0 || rowid >= rowidLimit)
