@@ -53,9 +53,7 @@ QString GridSize(const TallyGrid &grid)
 // The table moves into its grid, as a window's does.
 QString CrossSize(CrossTable table)
 {
-    size_t cells = 0;
-    for (const CrossTable::Row &row : table.rows)
-        cells += row.cells.size();
+    const size_t cells = table.cells.size();
     return GridSize(TallyGrid(std::move(table))) + QStringLiteral(", %1 filled cells").arg(cells);
 }
 

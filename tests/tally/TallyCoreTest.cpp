@@ -19,6 +19,12 @@ Q_DECLARE_METATYPE(quilvo::TargetUrlChoice)
 
 namespace {
 
+std::vector<CrossTable::Cell> RowCells(const CrossTable &table, int row)
+{
+    const std::span<const CrossTable::Cell> cells = table.cellsOf(row);
+    return {cells.begin(), cells.end()};
+}
+
 QStringList Row(const TallyGrid &grid, int row)
 {
     QStringList texts;
@@ -178,9 +184,9 @@ void TallyCoreTest::crossBuilderNumberColumns()
     const CrossTable table =
         builder.finish(QStringLiteral("対象URL"), [](int v) { return QStringLiteral("v%1").arg(v); });
     QCOMPARE(table.columnHeadings, (QStringList{"v1", "v3", "v12"}));
-    QCOMPARE(table.rows[0].cells, (std::vector<std::pair<int, qint64>>{{0, 1}, {1, 3}, {2, 2}}));
+    QCOMPARE(RowCells(table, 0), (std::vector<std::pair<int, qint64>>{{0, 1}, {1, 3}, {2, 2}}));
     QCOMPARE(table.rows[0].total, 6);
-    QCOMPARE(table.rows[1].cells, (std::vector<std::pair<int, qint64>>{{0, 1}}));
+    QCOMPARE(RowCells(table, 1), (std::vector<std::pair<int, qint64>>{{0, 1}}));
 
     const CrossTable empty = CrossTableBuilder().finish(QStringLiteral("対象URL"));
     QVERIFY(empty.rows.empty());
@@ -226,7 +232,7 @@ void TallyCoreTest::crossBuilderMergeEqualsOneBuilder()
     QCOMPARE(merged.rows.size(), expected.rows.size());
     for (size_t r = 0; r < merged.rows.size(); ++r) {
         QCOMPARE(merged.rows[r].key, expected.rows[r].key);
-        QCOMPARE(merged.rows[r].cells, expected.rows[r].cells);
+        QCOMPARE(RowCells(merged, int(r)), RowCells(expected, int(r)));
         QCOMPARE(merged.rows[r].total, expected.rows[r].total);
     }
     QCOMPARE(merged.rows[0].key, QStringLiteral("/A"));

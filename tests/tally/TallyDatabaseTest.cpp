@@ -53,7 +53,7 @@ CellMap Cells(const CrossTable &table, bool foldColumns)
 {
     CellMap cells;
     for (size_t r = 0; r < table.rows.size(); ++r) {
-        for (const auto &[column, count] : table.rows[r].cells) {
+        for (const auto &[column, count] : table.cellsOf(int(r))) {
             const QString head = table.columnHeadings[column];
             cells[{Fold(table.rows[r].key), foldColumns ? Fold(head) : head}] = count;
         }
@@ -90,11 +90,11 @@ QStringList DistinctHeads(QSqlDatabase db, const QString &expression,
 
 void CheckTotals(const CrossTable &table)
 {
-    for (const CrossTable::Row &row : table.rows) {
+    for (size_t r = 0; r < table.rows.size(); ++r) {
         qint64 sum = 0;
-        for (const auto &cell : row.cells)
+        for (const auto &cell : table.cellsOf(int(r)))
             sum += cell.second;
-        QCOMPARE(sum, row.total);
+        QCOMPARE(sum, table.rows[r].total);
     }
 }
 

@@ -5,10 +5,10 @@ namespace quilvo {
 
 std::optional<qint64> CrossTable::cell(int row, int column) const
 {
-    const std::vector<std::pair<int, qint64>> &cells = rows[size_t(row)].cells;
-    const auto found = std::lower_bound(cells.begin(), cells.end(), column,
-                                        [](const std::pair<int, qint64> &c, int value) { return c.first < value; });
-    if (found == cells.end() || found->first != column)
+    const std::span<const Cell> rowCells = cellsOf(row);
+    const auto found = std::lower_bound(rowCells.begin(), rowCells.end(), column,
+                                        [](const Cell &c, int value) { return c.first < value; });
+    if (found == rowCells.end() || found->first != column)
         return std::nullopt;
     return found->second;
 }

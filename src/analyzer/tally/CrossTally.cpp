@@ -80,7 +80,7 @@ RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*s
 }
 
 // The distinct keys of cells, ascending: a few hundred at most among millions of cells.
-std::vector<qint32> DistinctKeys(const std::vector<KeyCount> &cells)
+std::vector<qint32> DistinctKeys(const LargeArray<KeyCount> &cells)
 {
     std::unordered_set<qint32> seen;
     for (const KeyCount &cell : cells)
@@ -95,21 +95,22 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     const RowidKeys keys = ReadKeys(source, filter, &RowidTimeScanSql, [times = TimeUnitReader(unit)](sqlite3_stmt *row) mutable {
         return qint32(times.value(ColumnText(row, 1)));
     });
-    const UrlGroupCells groups = CountAlongUrlIndex(source, keys);
+    UrlGroupCells groups = CountAlongUrlIndex(source, keys);
     const std::vector<qint32> values = DistinctKeys(groups.cells);
     CrossTable table;
     table.rowHeading = Column(6);
     for (const qint32 value : values)
         table.columnHeadings.append(TimeUnitHeading(unit, value));
     table.rows.resize(size_t(groups.spellings.size()));
+    table.cellStart = std::move(groups.cellStart);
+    table.cells.resize(groups.cells.size());
     for (size_t group = 0; group < table.rows.size(); ++group) {
         CrossTable::Row &row = table.rows[group];
         row.key = groups.spellings[qsizetype(group)];
-        row.cells.reserve(groups.cellStart[group + 1] - groups.cellStart[group]);
-        for (size_t i = groups.cellStart[group]; i < groups.cellStart[group + 1]; ++i) {
+        for (size_t i = table.cellStart[group]; i < table.cellStart[group + 1]; ++i) {
             const KeyCount &cell = groups.cells[i];
             const auto column = std::lower_bound(values.begin(), values.end(), cell.key) - values.begin();
-            row.cells.emplace_back(int(column), cell.count);
+            table.cells[i] = {int(column), cell.count};
             row.total += cell.count;
         }
     }
@@ -128,19 +129,22 @@ CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filte
     table.rowHeading = Column(0);
     table.columnHeadings = groups.spellings;
     table.rows.resize(size_t(clients.size()));
-    std::vector<size_t> cellsOfRow(table.rows.size());
-    for (const KeyCount &cell : groups.cells)
-        ++cellsOfRow[size_t(cell.key)];
-    for (size_t i = 0; i < table.rows.size(); ++i) {
+    for (size_t i = 0; i < table.rows.size(); ++i)
         table.rows[i].key = clients[qsizetype(i)];
-        table.rows[i].cells.reserve(cellsOfRow[i]);
-    }
-    // Groups come in column order, so each row's cells arrive ascending.
+    // Transposed by counting sort: groups come in column order, so each
+    // row's cells arrive ascending.
+    table.cellStart.assign(table.rows.size() + 1, 0);
+    for (const KeyCount &cell : groups.cells)
+        ++table.cellStart[size_t(cell.key) + 1];
+    for (size_t i = 1; i < table.cellStart.size(); ++i)
+        table.cellStart[i] += table.cellStart[i - 1];
+    table.cells.resize(groups.cells.size());
+    std::vector<size_t> next(table.cellStart.begin(), table.cellStart.end() - 1);
     for (size_t group = 0; group + 1 < groups.cellStart.size(); ++group) {
         for (size_t i = groups.cellStart[group]; i < groups.cellStart[group + 1]; ++i) {
-            CrossTable::Row &row = table.rows[size_t(groups.cells[i].key)];
-            row.cells.emplace_back(int(group), groups.cells[i].count);
-            row.total += groups.cells[i].count;
+            const auto row = size_t(groups.cells[i].key);
+            table.cells[next[row]++] = {int(group), groups.cells[i].count};
+            table.rows[row].total += groups.cells[i].count;
         }
     }
     return table;

@@ -7,6 +7,7 @@
 // entries ahead.
 #include "analyzer/logdb/SqlCondition.h"
 #include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/LargeArray.h"
 #include "analyzer/tally/TableSample.h"
 #include <QString>
 #include <QtGlobal>
@@ -72,7 +73,7 @@ private:
         return std::string_view(m_texts).substr(run.textOffset, run.textLength);
     }
 
-    std::vector<quint32> m_rowids; // the entries' rowids in index order
+    LargeArray<quint32> m_rowids; // the entries' rowids in index order
     std::vector<Run> m_runs;
     std::string m_texts;
     size_t m_groupRun = 0; // the last group's first run

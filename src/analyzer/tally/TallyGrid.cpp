@@ -94,11 +94,11 @@ void TallyGrid::appendCsvLine(std::string &out, int row) const
         out.append(digits, end);
     };
     if (const auto *table = std::get_if<CrossTable>(&m_data)) {
-        const CrossTable::Row &cells = table->rows[size_t(source)];
-        appendCount(cells.total);
-        auto next = cells.cells.begin();
+        appendCount(table->rows[size_t(source)].total);
+        const std::span<const CrossTable::Cell> cells = table->cellsOf(source);
+        auto next = cells.begin();
         for (int column = 0; column < int(table->columnHeadings.size()); ++column) {
-            if (next != cells.cells.end() && next->first == column)
+            if (next != cells.end() && next->first == column)
                 appendCount((next++)->second);
             else
                 out.push_back(',');

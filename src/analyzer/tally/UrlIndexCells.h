@@ -5,6 +5,7 @@
 // group's entries lie together there, so each group's cells come out whole
 // and the groups in NOCASE order: no URL is hashed and no pair is sorted
 // across the table.
+#include "analyzer/tally/LargeArray.h"
 #include <QStringList>
 #include <QtGlobal>
 #include <vector>
@@ -14,7 +15,7 @@ namespace quilvo {
 class TallySource;
 
 // A record's key by rowid; kNotKept for a record outside the filter.
-using RowidKeys = std::vector<qint32>;
+using RowidKeys = LargeArray<qint32>;
 constexpr qint32 kNotKept = -1;
 
 // A cell's count fits: the table holds fewer than 2^30 rows to count along
@@ -28,7 +29,7 @@ struct KeyCount {
 struct UrlGroupCells {
     QStringList spellings;         // each group's smallest kept spelling in byte order
     std::vector<size_t> cellStart; // group g: cells[cellStart[g] .. cellStart[g + 1])
-    std::vector<KeyCount> cells;   // a group's keys ascending
+    LargeArray<KeyCount> cells;    // a group's keys ascending
 };
 
 // Counts the kept records (keys[rowid] != kNotKept) per URL group and key.
