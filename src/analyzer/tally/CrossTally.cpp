@@ -79,39 +79,56 @@ RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*s
     return keys;
 }
 
-// The distinct keys of cells, ascending: a few hundred at most among millions of cells.
-std::vector<qint32> DistinctKeys(const LargeArray<KeyCount> &cells)
+// Replaces each kept record's time-unit value by its column, the value's
+// place among the distinct values, and returns those values ascending.
+std::vector<qint32> NumberColumns(RowidKeys &keys)
 {
     std::unordered_set<qint32> seen;
-    for (const KeyCount &cell : cells)
-        seen.insert(cell.key);
-    std::vector<qint32> keys(seen.begin(), seen.end());
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    qint32 last = kNotKept;
+    for (const qint32 key : keys) {
+        if (key != kNotKept && key != last)
+            seen.insert(key);
+        last = key;
+    }
+    std::vector<qint32> values(seen.begin(), seen.end());
+    std::sort(values.begin(), values.end());
+    qint32 lastColumn = 0;
+    last = kNotKept;
+    for (qint32 &key : keys) {
+        if (key == kNotKept)
+            continue;
+        if (key != last) {
+            last = key;
+            lastColumn = qint32(std::lower_bound(values.begin(), values.end(), key) - values.begin());
+        }
+        key = lastColumn;
+    }
+    return values;
 }
 
 CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    const RowidKeys keys = ReadKeys(source, filter, &RowidTimeScanSql, [times = TimeUnitReader(unit)](sqlite3_stmt *row) mutable {
+    RowidKeys keys = ReadKeys(source, filter, &RowidTimeScanSql, [times = TimeUnitReader(unit)](sqlite3_stmt *row) mutable {
         return qint32(times.value(ColumnText(row, 1)));
     });
-    UrlGroupCells groups = CountAlongUrlIndex(source, keys);
-    const std::vector<qint32> values = DistinctKeys(groups.cells);
+    const std::vector<qint32> values = NumberColumns(keys);
+    const std::array<UrlGroupCells, 2> parts = CountAlongUrlIndex(source, keys, CellOrder::KeysAscending);
     CrossTable table;
     table.rowHeading = Column(6);
     for (const qint32 value : values)
         table.columnHeadings.append(TimeUnitHeading(unit, value));
-    table.rows.resize(size_t(groups.spellings.size()));
-    table.cellStart = std::move(groups.cellStart);
-    table.cells.resize(groups.cells.size());
-    for (size_t group = 0; group < table.rows.size(); ++group) {
-        CrossTable::Row &row = table.rows[group];
-        row.key = groups.spellings[qsizetype(group)];
-        for (size_t i = table.cellStart[group]; i < table.cellStart[group + 1]; ++i) {
-            const KeyCount &cell = groups.cells[i];
-            const auto column = std::lower_bound(values.begin(), values.end(), cell.key) - values.begin();
-            table.cells[i] = {int(column), cell.count};
-            row.total += cell.count;
+    table.rows.reserve(size_t(parts[0].spellings.size() + parts[1].spellings.size()));
+    table.cellStart.reserve(table.rows.capacity() + 1);
+    table.cells.reserve(parts[0].cells.size() + parts[1].cells.size());
+    for (const UrlGroupCells &part : parts) {
+        for (size_t group = 0; group < size_t(part.spellings.size()); ++group) {
+            CrossTable::Row &row = table.rows.emplace_back();
+            row.key = part.spellings[qsizetype(group)];
+            for (size_t i = part.cellStart[group]; i < part.cellStart[group + 1]; ++i) {
+                table.cells.emplace_back(part.cells[i].key, part.cells[i].count);
+                row.total += part.cells[i].count;
+            }
+            table.cellStart.push_back(table.cells.size());
         }
     }
     return table;
@@ -124,27 +141,33 @@ CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filte
     if (!filter.isEmpty())
         kept = KeptRowids(source, filter);
     const QStringList clients = NumberAlongIndex(source, Column(0), kept ? &*kept : nullptr, keys);
-    const UrlGroupCells groups = CountAlongUrlIndex(source, keys);
+    // The transposition below orders each row's cells.
+    const std::array<UrlGroupCells, 2> parts = CountAlongUrlIndex(source, keys, CellOrder::AnyOrder);
     CrossTable table;
     table.rowHeading = Column(0);
-    table.columnHeadings = groups.spellings;
+    table.columnHeadings = parts[0].spellings + parts[1].spellings;
     table.rows.resize(size_t(clients.size()));
     for (size_t i = 0; i < table.rows.size(); ++i)
         table.rows[i].key = clients[qsizetype(i)];
     // Transposed by counting sort: groups come in column order, so each
     // row's cells arrive ascending.
     table.cellStart.assign(table.rows.size() + 1, 0);
-    for (const KeyCount &cell : groups.cells)
-        ++table.cellStart[size_t(cell.key) + 1];
+    for (const UrlGroupCells &part : parts) {
+        for (const KeyCount &cell : part.cells)
+            ++table.cellStart[size_t(cell.key) + 1];
+    }
     for (size_t i = 1; i < table.cellStart.size(); ++i)
         table.cellStart[i] += table.cellStart[i - 1];
-    table.cells.resize(groups.cells.size());
+    table.cells.resize(table.cellStart.back());
     std::vector<size_t> next(table.cellStart.begin(), table.cellStart.end() - 1);
-    for (size_t group = 0; group + 1 < groups.cellStart.size(); ++group) {
-        for (size_t i = groups.cellStart[group]; i < groups.cellStart[group + 1]; ++i) {
-            const auto row = size_t(groups.cells[i].key);
-            table.cells[next[row]++] = {int(group), groups.cells[i].count};
-            table.rows[row].total += groups.cells[i].count;
+    int column = 0;
+    for (const UrlGroupCells &part : parts) {
+        for (size_t group = 0; group + 1 < part.cellStart.size(); ++group, ++column) {
+            for (size_t i = part.cellStart[group]; i < part.cellStart[group + 1]; ++i) {
+                const auto row = size_t(part.cells[i].key);
+                table.cells[next[row]++] = {column, part.cells[i].count};
+                table.rows[row].total += part.cells[i].count;
+            }
         }
     }
     return table;

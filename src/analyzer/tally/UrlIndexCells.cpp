@@ -6,51 +6,67 @@ namespace quilvo {
 
 namespace {
 
-// Ends a group: its kept entries' keys counted, the group shown by spelling.
-void CloseGroup(UrlGroupCells &groups, std::vector<qint32> &keys, std::string_view spelling)
-{
-    std::sort(keys.begin(), keys.end());
-    for (const qint32 key : keys) {
-        if (groups.cells.size() > groups.cellStart.back() && groups.cells.back().key == key)
-            ++groups.cells.back().count;
-        else
-            groups.cells.push_back({key, 1});
-    }
-    groups.cellStart.push_back(groups.cells.size());
-    groups.spellings.append(QString::fromUtf8(spelling.data(), qsizetype(spelling.size())));
-    keys.clear();
-}
+// Counts a group's kept keys into cells in an array by key (keys are row or
+// column numbers, so it stays small): a busy URL's hundreds of thousands of
+// records are counted without sorting them. Only the distinct keys are
+// sorted, and only where the cells must come ascending.
+class GroupCounter {
+public:
+    explicit GroupCounter(CellOrder order) : m_order(order) {}
 
-UrlGroupCells CountRuns(const IndexRuns &runs, const RowidKeys &keys)
+    void add(qint32 key)
+    {
+        if (size_t(key) >= m_countOf.size())
+            m_countOf.resize(size_t(key) + 1);
+        if (m_countOf[size_t(key)]++ == 0)
+            m_distinct.push_back(key);
+    }
+
+    void close(UrlGroupCells &groups, std::string_view spelling)
+    {
+        if (m_order == CellOrder::KeysAscending)
+            std::sort(m_distinct.begin(), m_distinct.end());
+        for (const qint32 key : m_distinct) {
+            groups.cells.push_back({key, m_countOf[size_t(key)]});
+            m_countOf[size_t(key)] = 0;
+        }
+        m_distinct.clear();
+        groups.cellStart.push_back(groups.cells.size());
+        groups.spellings.append(QString::fromUtf8(spelling.data(), qsizetype(spelling.size())));
+    }
+
+private:
+    CellOrder m_order;
+    std::vector<qint32> m_countOf; // by key, zero between groups
+    std::vector<qint32> m_distinct; // the open group's keys, first seen first
+};
+
+UrlGroupCells CountRuns(const IndexRuns &runs, const RowidKeys &keys, CellOrder order)
 {
     UrlGroupCells groups;
     groups.cellStart.push_back(0);
     groups.cells.reserve(runs.entryCount()); // at most a cell per entry: no copies on growth
-    std::vector<qint32> groupKeys;           // the open group's kept keys
+    GroupCounter counter(order);
     runs.visit([&keys](qint64 rowid) { PrefetchFor(&keys[size_t(rowid)]); },
-               [&keys, &groupKeys](qint64 rowid) {
+               [&keys, &counter](qint64 rowid) {
                    const qint32 key = keys[size_t(rowid)];
                    if (key == kNotKept)
                        return false;
-                   groupKeys.push_back(key);
+                   counter.add(key);
                    return true;
                },
-               [&groups, &groupKeys](std::string_view spelling) { CloseGroup(groups, groupKeys, spelling); });
+               [&groups, &counter](std::string_view spelling) { counter.close(groups, spelling); });
     return groups;
 }
 
 } // namespace
 
-UrlGroupCells CountAlongUrlIndex(TallySource &source, const RowidKeys &keys)
+std::array<UrlGroupCells, 2> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order)
 {
-    auto [lower, upper] = VisitIndexInTwoRanges(source, QStringLiteral("対象URL"), qint64(keys.size()),
-                                                [&keys](const IndexRuns &runs, bool) { return CountRuns(runs, keys); });
-    const size_t base = lower.cells.size();
-    lower.spellings += upper.spellings;
-    lower.cells.insert(lower.cells.end(), upper.cells.begin(), upper.cells.end());
-    for (size_t i = 1; i < upper.cellStart.size(); ++i)
-        lower.cellStart.push_back(upper.cellStart[i] + base);
-    return std::move(lower);
+    auto [lower, upper] =
+        VisitIndexInTwoRanges(source, QStringLiteral("対象URL"), qint64(keys.size()),
+                              [&keys, order](const IndexRuns &runs, bool) { return CountRuns(runs, keys, order); });
+    return {std::move(lower), std::move(upper)};
 }
 
 } // namespace quilvo

@@ -8,6 +8,7 @@
 #include "analyzer/tally/LargeArray.h"
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 namespace quilvo {
@@ -25,15 +26,20 @@ struct KeyCount {
     qint32 count;
 };
 
-// The URL groups with a kept record, in NOCASE order.
+// The URL groups with a kept record of one range of the index, in NOCASE order.
 struct UrlGroupCells {
     QStringList spellings;         // each group's smallest kept spelling in byte order
     std::vector<size_t> cellStart; // group g: cells[cellStart[g] .. cellStart[g + 1])
-    LargeArray<KeyCount> cells;    // a group's keys ascending
+    LargeArray<KeyCount> cells;    // a group's cells, one per key
 };
 
-// Counts the kept records (keys[rowid] != kNotKept) per URL group and key.
+// Whether a group's cells must come with their keys ascending.
+enum class CellOrder { KeysAscending, AnyOrder };
+
+// Counts the kept records (keys[rowid] != kNotKept) per URL group and key,
+// in two ranges of the index: the lower range's groups, then the upper's.
+// Keys are numbers of rows or columns: 0 up to the number of distinct keys.
 // A NULL URL reads as empty text. Throws StepError.
-UrlGroupCells CountAlongUrlIndex(TallySource &source, const RowidKeys &keys);
+std::array<UrlGroupCells, 2> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order);
 
 } // namespace quilvo
