@@ -1,4 +1,5 @@
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/SqlFunctions.h"
 #include "common/ErrorReport.h"
 #include <QVariant>
@@ -37,6 +38,7 @@ void BindValue(sqlite3 *db, sqlite3_stmt *statement, int index, const QVariant &
 TallySource::TallySource(const QString &path) : m_path(path), m_db(OpenSqlite(path, SqliteOpen::ReadOnly))
 {
     RegisterSqlFunctions(m_db.get());
+    UseFastNocase(m_db.get()); // the tallies compare URLs and addresses by the million
 }
 
 SqliteStatement TallySource::prepare(const QString &sql, const QVariantList &values)
