@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(quilvo::AccessFilter)
 
 namespace {
 
-const QString kNormal = QStringLiteral("not (ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')");
+const QString kNormal = QStringLiteral("not (ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')");
 const QString kRange = QStringLiteral("(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?)");
 const QString kOutside = QStringLiteral("(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ? OR ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? OR ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ not like ?)");
 

@@ -408,7 +408,7 @@ void ViewDatabaseTest::errorTermKeepsTheLikeRows()
     const QList<qint64> errors = rows(ErrorTerm().text);
     QCOMPARE(errors, rows(patterns));
     QVERIFY(errors.size() > 400);
-    QCOMPARE(rows(QStringLiteral("not ") + ErrorTerm().text), rows(QStringLiteral("not ") + patterns));
+    QCOMPARE(rows(NormalOnlyTerm().text), rows(QStringLiteral("not ") + patterns));
 }
 
 void ViewDatabaseTest::wholeTableDayCount_data()

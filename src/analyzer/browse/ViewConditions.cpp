@@ -75,17 +75,19 @@ std::optional<SpecifiedAddress> ParseSpecifiedAddressAnswer(const std::optional<
     return SpecifiedAddress{pattern.trimmed(), MatchSense::Excluding, typed};
 }
 
-SqlCondition NormalOnlyTerm()
-{
-    return {QStringLiteral("not (ｻｰﾋﾞｽ状態 like '4*' OR ｻｰﾋﾞｽ状態 like '5*')"), {}};
-}
-
 SqlCondition ErrorTerm()
 {
     // The rows of "like '4*' OR like '5*'": digits do not fold under NOCASE and
     // only '5' lies between '4' and '6', so the plain comparison, which SQLite
     // evaluates without calling like() per row, keeps exactly them.
     return {QStringLiteral("(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')"), {}};
+}
+
+SqlCondition NormalOnlyTerm()
+{
+    // "not (like '4*' OR like '5*')" by the same comparison; a NULL status is
+    // left out by both.
+    return {QStringLiteral("not ") + ErrorTerm().text, {}};
 }
 
 UserNotice NoPrivatePatternNotice()
