@@ -3,7 +3,6 @@
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/IndexNumbers.h"
-#include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
@@ -137,10 +136,7 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
 CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
     RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
-    std::optional<RowidSet> kept;
-    if (!filter.isEmpty())
-        kept = KeptRowids(source, filter);
-    const QStringList clients = NumberAlongIndex(source, Column(0), kept ? &*kept : nullptr, keys);
+    const QStringList clients = NumberAlongIndex(source, Column(0), filter, keys);
     // The transposition below orders each row's cells.
     const std::array<UrlGroupCells, 2> parts = CountAlongUrlIndex(source, keys, CellOrder::AnyOrder);
     CrossTable table;

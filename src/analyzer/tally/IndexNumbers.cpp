@@ -1,6 +1,8 @@
 #include "analyzer/tally/IndexNumbers.h"
 #include "analyzer/tally/IndexRuns.h"
 #include "analyzer/tally/RowidSet.h"
+#include "analyzer/tally/TallySource.h"
+#include <optional>
 
 namespace quilvo {
 
@@ -11,10 +13,16 @@ constexpr qint32 kUpperRange = qint32(1) << 30;
 
 } // namespace
 
-QStringList NumberAlongIndex(TallySource &source, const QString &column, const RowidSet *kept, RowidKeys &keys)
+QStringList NumberAlongIndex(TallySource &source, const QString &column, const SqlCondition &filter, RowidKeys &keys)
 {
+    const bool onIndex = filter.isEmpty() || source.indexCovers(column, filter);
+    std::optional<RowidSet> keptRows;
+    if (!onIndex)
+        keptRows = KeptRowids(source, filter);
+    const RowidSet *kept = keptRows ? &*keptRows : nullptr;
     auto [lower, upper] = VisitIndexInTwoRanges(
-        source, column, qint64(keys.size()), [kept, &keys](const IndexRuns &runs, bool upperRange) {
+        source, column, onIndex ? filter : SqlCondition{}, qint64(keys.size()),
+        [kept, &keys](const IndexRuns &runs, bool upperRange) {
             QStringList spellings;
             const qint32 mark = upperRange ? kUpperRange : 0;
             runs.visit([&keys](qint64 rowid) { PrefetchFor(&keys[size_t(rowid)]); },

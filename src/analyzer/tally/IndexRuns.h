@@ -91,10 +91,14 @@ inline void PrefetchFor(const void *address)
 
 // Walks column's index in two ranges at once, split at a text sampled from
 // the table (a group lies wholly on one side; NULLs go with the lower), and
-// hands each range's runs to visit(runs, upper) on its own thread. Returns
-// {visit's result for the lower range, for the upper}; for an empty table
-// both are visits of empty runs. rowidLimit as for walk. Throws StepError.
-template <typename Visit> auto VisitIndexInTwoRanges(TallySource &source, const QString &column, qint64 rowidLimit, Visit visit)
+// hands each range's runs to visit(runs, upper) on its own thread. Only the
+// entries of filter's records are walked: filter must be one the index
+// covers (TallySource::indexCovers), or empty. Returns {visit's result for
+// the lower range, for the upper}; for an empty table both are visits of
+// empty runs. rowidLimit as for walk. Throws StepError.
+template <typename Visit>
+auto VisitIndexInTwoRanges(TallySource &source, const QString &column, const SqlCondition &filter, qint64 rowidLimit,
+                           Visit visit)
 {
     const std::optional<QString> middle = SampledMiddleText(source, column);
     const SqlCondition lowerRange{column + QStringLiteral(" < ?"), {middle.value_or(QString())}};
@@ -105,8 +109,10 @@ template <typename Visit> auto VisitIndexInTwoRanges(TallySource &source, const 
                                 IndexRuns runs;
                                 if (middle) {
                                     if (!upper)
-                                        runs.walk(connection, column, {column + QStringLiteral(" IS NULL"), {}}, rowidLimit);
-                                    runs.walk(connection, column, range, rowidLimit);
+                                        runs.walk(connection, column,
+                                                  SqlCondition::And({column + QStringLiteral(" IS NULL"), {}}, filter),
+                                                  rowidLimit);
+                                    runs.walk(connection, column, SqlCondition::And(range, filter), rowidLimit);
                                 }
                                 return visit(runs, upper);
                             });

@@ -3,6 +3,7 @@
 #include "analyzer/logdb/SqlFunctions.h"
 #include "common/ErrorReport.h"
 #include <QVariant>
+#include <algorithm>
 
 namespace quilvo {
 
@@ -67,6 +68,20 @@ QStringList TallySource::queryPlan(const BoundSql &query)
     forEachRow({QStringLiteral("EXPLAIN QUERY PLAN ") + query.text, query.values},
                [&lines](sqlite3_stmt *row) { lines.append(QString::fromUtf8(ColumnText(row, 3))); });
     return lines;
+}
+
+bool TallySource::indexCovers(const QString &column, const SqlCondition &filter)
+{
+    bool exists = false;
+    forEachRow({QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {column}},
+               [&exists](sqlite3_stmt *) { exists = true; });
+    if (!exists)
+        return false;
+    const QStringList plan = queryPlan(
+        {QStringLiteral("SELECT rowid FROM WWW INDEXED BY \"%1\" WHERE %2").arg(column, filter.text), filter.values});
+    return !plan.isEmpty() && std::all_of(plan.begin(), plan.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("COVERING INDEX"));
+    });
 }
 
 qint64 TallySource::lastRowid()

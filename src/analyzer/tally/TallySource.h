@@ -24,6 +24,10 @@ public:
     SqliteStatement prepare(const QString &sql, const QVariantList &values);
     // The lines of EXPLAIN QUERY PLAN for query ("SCAN WWW USING ..."). Throws StepError.
     QStringList queryPlan(const BoundSql &query);
+    // Whether SQLite can test filter on the entries of the index named column
+    // (the column's own) without fetching a record; false without that index.
+    // Throws StepError.
+    bool indexCovers(const QString &column, const SqlCondition &filter);
     // The largest rowid of WWW, 0 for an empty table: where the tallies split it in two.
     qint64 lastRowid();
     // For counts that prepare their own statements; owned by this source.

@@ -64,7 +64,7 @@ UrlGroupCells CountRuns(const IndexRuns &runs, const RowidKeys &keys, CellOrder 
 std::array<UrlGroupCells, 2> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order)
 {
     auto [lower, upper] =
-        VisitIndexInTwoRanges(source, QStringLiteral("対象URL"), qint64(keys.size()),
+        VisitIndexInTwoRanges(source, QStringLiteral("対象URL"), {}, qint64(keys.size()),
                               [&keys, order](const IndexRuns &runs, bool) { return CountRuns(runs, keys, order); });
     return {std::move(lower), std::move(upper)};
 }
