@@ -9,6 +9,7 @@
 #include "analyzer/tally/UrlIndexCells.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -48,7 +49,8 @@ private:
 // Whether to count along the URL index: for the whole table and for a filter
 // that keeps many records; a few records are cheaper to hash one by one.
 // The keys are kept by rowid, so the rowids must lie close together (a table
-// filled by imports and merges always has them so).
+// filled by imports and merges always has them so), and a key holds a
+// record's number within a part of the table in 27 bits.
 bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
     if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
@@ -57,23 +59,29 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
     qint64 rows = 0;
     source.forEachRow({QStringLiteral("SELECT COUNT(*) FROM WWW"), {}},
                       [&rows](sqlite3_stmt *row) { rows = sqlite3_column_int64(row, 0); });
-    return last < (qint64(1) << 30) && last <= 2 * rows + 1024;
+    return last < (qint64(1) << 27) && last <= 2 * rows + 1024;
 }
 
-// The keys of the records of scan(filter), read in two rowid halves at once
-// (key(row) for each, by a copy of key per half) into keys by rowid.
+// The keys of the records of scan(filter), read in rowid ranges two at a
+// time (key(row) for each, by a copy of key per range) into keys by rowid.
 template <typename Key>
 RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*scan)(const SqlCondition &), Key key)
 {
-    RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
-    struct NoState {};
-    ScanInHalves<NoState>(source, filter, scan, [&keys, &key] {
-        return [&keys, key](NoState &, sqlite3_stmt *row) mutable {
+    const qint64 last = source.lastRowid();
+    RowidKeys keys(size_t(last) + 1, kNotKept);
+    struct Done {};
+    OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
+        const SqlCondition range{QStringLiteral("rowid > ? AND rowid <= ?"),
+                                 {part == 0 ? std::numeric_limits<qint64>::min() : last * part / kPartsInTurn,
+                                  part + 1 == kPartsInTurn ? std::numeric_limits<qint64>::max()
+                                                           : last * (part + 1) / kPartsInTurn}};
+        connection.forEachRow(scan(SqlCondition::And(filter, range)), [&keys, rangeKey = key](sqlite3_stmt *row) mutable {
             const qint64 rowid = sqlite3_column_int64(row, 0);
             if (rowid < 0 || quint64(rowid) >= keys.size())
                 throw StepError(QStringLiteral("the table WWW changed while it was read"));
-            keys[size_t(rowid)] = key(row);
-        };
+            keys[size_t(rowid)] = rangeKey(row);
+        });
+        return Done{};
     });
     return keys;
 }
@@ -111,14 +119,20 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
         return qint32(times.value(ColumnText(row, 1)));
     });
     const std::vector<qint32> values = NumberColumns(keys);
-    const std::array<UrlGroupCells, 2> parts = CountAlongUrlIndex(source, keys, CellOrder::KeysAscending);
+    const std::vector<UrlGroupCells> parts = CountAlongUrlIndex(source, keys, CellOrder::KeysAscending);
     CrossTable table;
     table.rowHeading = Column(6);
     for (const qint32 value : values)
         table.columnHeadings.append(TimeUnitHeading(unit, value));
-    table.rows.reserve(size_t(parts[0].spellings.size() + parts[1].spellings.size()));
-    table.cellStart.reserve(table.rows.capacity() + 1);
-    table.cells.reserve(parts[0].cells.size() + parts[1].cells.size());
+    size_t rows = 0;
+    size_t cells = 0;
+    for (const UrlGroupCells &part : parts) {
+        rows += size_t(part.spellings.size());
+        cells += part.cells.size();
+    }
+    table.rows.reserve(rows);
+    table.cellStart.reserve(rows + 1);
+    table.cells.reserve(cells);
     for (const UrlGroupCells &part : parts) {
         for (size_t group = 0; group < size_t(part.spellings.size()); ++group) {
             CrossTable::Row &row = table.rows.emplace_back();
@@ -138,10 +152,11 @@ CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filte
     RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
     const QStringList clients = NumberAlongIndex(source, Column(0), filter, keys);
     // The transposition below orders each row's cells.
-    const std::array<UrlGroupCells, 2> parts = CountAlongUrlIndex(source, keys, CellOrder::AnyOrder);
+    const std::vector<UrlGroupCells> parts = CountAlongUrlIndex(source, keys, CellOrder::AnyOrder);
     CrossTable table;
     table.rowHeading = Column(0);
-    table.columnHeadings = parts[0].spellings + parts[1].spellings;
+    for (const UrlGroupCells &part : parts)
+        table.columnHeadings += part.spellings;
     table.rows.resize(size_t(clients.size()));
     for (size_t i = 0; i < table.rows.size(); ++i)
         table.rows[i].key = clients[qsizetype(i)];

@@ -2,8 +2,11 @@
 // Work split over two connections to one log database file, run at once:
 // the lower part on the caller's connection, the upper on a second one.
 #include "analyzer/tally/TallySource.h"
+#include <atomic>
 #include <future>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quilvo {
 
@@ -26,6 +29,43 @@ auto OnTwoConnections(TallySource &source, const SqlCondition &lowerPart, const 
             upper.wait(); // it uses this frame's values
         throw;
     }
+}
+
+// How many parts work taken in turn is split into: enough that a part going
+// slowly on one connection is made up by the other.
+constexpr int kPartsInTurn = 8;
+
+// work(connection, part) for each part in 0 .. parts - 1, on the caller's
+// connection and a second one to the same file at once, each taking the next
+// part when it is done with one: a part that goes slowly holds up the other
+// connection less than a half would. Returns the results by part; throws what
+// a part threw (StepError), after both connections have stopped.
+template <typename Work> auto OnTwoConnectionsInTurn(TallySource &source, int parts, Work work)
+{
+    using Result = decltype(work(source, 0));
+    std::vector<std::optional<Result>> results(static_cast<size_t>(parts));
+    std::atomic<int> next{0};
+    const auto takeParts = [&](TallySource &connection) {
+        for (int part = next++; part < parts; part = next++)
+            results[size_t(part)].emplace(work(connection, part));
+    };
+    auto second = std::async(std::launch::async, [&source, &takeParts] {
+        TallySource connection(source.path());
+        takeParts(connection);
+    });
+    try {
+        takeParts(source);
+    } catch (...) {
+        next = parts;
+        second.wait(); // it uses this frame's values
+        throw;
+    }
+    second.get();
+    std::vector<Result> done;
+    done.reserve(results.size());
+    for (std::optional<Result> &result : results)
+        done.push_back(std::move(*result));
+    return done;
 }
 
 // Reads the records of scan(filter) in two rowid halves at once, each counted

@@ -8,8 +8,9 @@ namespace quilvo {
 
 namespace {
 
-// Marks the upper range's numbers until the lower range's groups are counted.
-constexpr qint32 kUpperRange = qint32(1) << 30;
+// A key holds its range in these bits until every range's groups are counted.
+constexpr int kRangeShift = 27;
+static_assert(kPartsInTurn <= 8, "three bits for the range");
 
 } // namespace
 
@@ -20,16 +21,16 @@ QStringList NumberAlongIndex(TallySource &source, const QString &column, const S
     if (!onIndex)
         keptRows = KeptRowids(source, filter);
     const RowidSet *kept = keptRows ? &*keptRows : nullptr;
-    auto [lower, upper] = VisitIndexInTwoRanges(
+    const std::vector<QStringList> ranges = VisitIndexInRanges(
         source, column, onIndex ? filter : SqlCondition{}, qint64(keys.size()),
-        [kept, &keys](const IndexRuns &runs, bool upperRange) {
+        [kept, &keys](const IndexRuns &runs, int range) {
             QStringList spellings;
-            const qint32 mark = upperRange ? kUpperRange : 0;
+            const qint32 tag = qint32(range) << kRangeShift;
             runs.visit([&keys](qint64 rowid) { PrefetchFor(&keys[size_t(rowid)]); },
-                       [kept, &keys, &spellings, mark](qint64 rowid) {
+                       [kept, &keys, &spellings, tag](qint64 rowid) {
                            if (kept != nullptr && !kept->contains(rowid))
                                return false;
-                           keys[size_t(rowid)] = qint32(spellings.size()) | mark; // the group's row to come
+                           keys[size_t(rowid)] = qint32(spellings.size()) | tag; // the group's row to come
                            return true;
                        },
                        [&spellings](std::string_view spelling) {
@@ -37,12 +38,18 @@ QStringList NumberAlongIndex(TallySource &source, const QString &column, const S
                        });
             return spellings;
         });
-    const auto lowerGroups = qint32(lower.size());
-    for (qint32 &key : keys) {
-        if (key != kNotKept && (key & kUpperRange) != 0)
-            key = (key & ~kUpperRange) + lowerGroups;
+    std::vector<qint32> firstRow;
+    QStringList all;
+    for (const QStringList &spellings : ranges) {
+        firstRow.push_back(qint32(all.size()));
+        all += spellings;
     }
-    return lower + upper;
+    constexpr qint32 kLocal = (qint32(1) << kRangeShift) - 1;
+    for (qint32 &key : keys) {
+        if (key != kNotKept)
+            key = firstRow[size_t(key >> kRangeShift)] + (key & kLocal);
+    }
+    return all;
 }
 
 } // namespace quilvo

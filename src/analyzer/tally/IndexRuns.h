@@ -89,33 +89,38 @@ inline void PrefetchFor(const void *address)
 #endif
 }
 
-// Walks column's index in two ranges at once, split at a text sampled from
-// the table (a group lies wholly on one side; NULLs go with the lower), and
-// hands each range's runs to visit(runs, upper) on its own thread. Only the
-// entries of filter's records are walked: filter must be one the index
-// covers (TallySource::indexCovers), or empty. Returns {visit's result for
-// the lower range, for the upper}; for an empty table both are visits of
-// empty runs. rowidLimit as for walk. Throws StepError.
+// Walks column's index in kPartsInTurn ranges, split at texts sampled from
+// the table (a group lies wholly in one range; NULLs go with the first), two
+// at a time on two connections, and hands each range's runs to visit(runs,
+// range) on the thread that walked it. Only the entries of filter's records
+// are walked: filter must be one the index covers (TallySource::indexCovers),
+// or empty. Returns visit's results in range order. rowidLimit as for walk.
+// Throws StepError.
 template <typename Visit>
-auto VisitIndexInTwoRanges(TallySource &source, const QString &column, const SqlCondition &filter, qint64 rowidLimit,
-                           Visit visit)
+auto VisitIndexInRanges(TallySource &source, const QString &column, const SqlCondition &filter, qint64 rowidLimit,
+                        Visit visit)
 {
-    const std::optional<QString> middle = SampledMiddleText(source, column);
-    const SqlCondition lowerRange{column + QStringLiteral(" < ?"), {middle.value_or(QString())}};
-    const SqlCondition upperRange{column + QStringLiteral(" >= ?"), {middle.value_or(QString())}};
-    return OnTwoConnections(source, lowerRange, upperRange,
-                            [&](TallySource &connection, const SqlCondition &range) {
-                                const bool upper = &range == &upperRange;
-                                IndexRuns runs;
-                                if (middle) {
-                                    if (!upper)
-                                        runs.walk(connection, column,
-                                                  SqlCondition::And({column + QStringLiteral(" IS NULL"), {}}, filter),
-                                                  rowidLimit);
-                                    runs.walk(connection, column, SqlCondition::And(range, filter), rowidLimit);
-                                }
-                                return visit(runs, upper);
-                            });
+    const QStringList splits = SampledSplitTexts(source, column, kPartsInTurn);
+    const bool empty = source.lastRowid() <= 0;
+    std::vector<SqlCondition> ranges;
+    for (qsizetype i = 0; i <= splits.size(); ++i) {
+        SqlCondition range;
+        if (i > 0)
+            range = {column + QStringLiteral(" >= ?"), {splits[i - 1]}};
+        if (i < splits.size())
+            range = SqlCondition::And(range, {column + QStringLiteral(" < ?"), {splits[i]}});
+        ranges.push_back(SqlCondition::And(range, filter));
+    }
+    return OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
+        IndexRuns runs;
+        if (!empty && size_t(part) < ranges.size()) {
+            if (part == 0 && !splits.isEmpty())
+                runs.walk(connection, column, SqlCondition::And({column + QStringLiteral(" IS NULL"), {}}, filter),
+                          rowidLimit);
+            runs.walk(connection, column, ranges[size_t(part)], rowidLimit);
+        }
+        return visit(runs, part);
+    });
 }
 
 } // namespace quilvo

@@ -27,25 +27,54 @@ bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
     return kept * 4 >= looked && looked > 0;
 }
 
-std::optional<QString> SampledMiddleText(TallySource &source, const QString &column)
+namespace {
+
+// column's texts of rows spread over the table, in NOCASE order.
+std::vector<std::string> SortedSamples(TallySource &source, const QString &column, int count)
 {
-    constexpr int kSamples = 63;
     const qint64 last = source.lastRowid();
-    if (last <= 0)
-        return std::nullopt;
     std::vector<std::string> samples;
+    if (last <= 0)
+        return samples;
     const QString sql = QStringLiteral("SELECT %1 FROM WWW WHERE rowid >= ? LIMIT 1").arg(column);
-    for (int i = 0; i < kSamples; ++i) {
-        source.forEachRow({sql, {1 + last * i / kSamples}},
+    for (int i = 0; i < count; ++i) {
+        source.forEachRow({sql, {1 + last * i / count}},
                           [&samples](sqlite3_stmt *row) { samples.emplace_back(ColumnText(row, 0)); });
     }
-    if (samples.empty())
-        return std::nullopt;
     std::sort(samples.begin(), samples.end(), [](const std::string &a, const std::string &b) {
         return CompareNocase(int(a.size()), a.data(), int(b.size()), b.data()) < 0;
     });
-    const std::string &middle = samples[samples.size() / 2];
-    return QString::fromUtf8(middle.data(), qsizetype(middle.size()));
+    return samples;
+}
+
+QString Text(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+std::optional<QString> SampledMiddleText(TallySource &source, const QString &column)
+{
+    const std::vector<std::string> samples = SortedSamples(source, column, 63);
+    if (samples.empty())
+        return std::nullopt;
+    return Text(samples[samples.size() / 2]);
+}
+
+QStringList SampledSplitTexts(TallySource &source, const QString &column, int parts)
+{
+    const std::vector<std::string> samples = SortedSamples(source, column, 32 * parts - 1);
+    QStringList splits;
+    const std::string *previous = nullptr;
+    for (int i = 1; i < parts && !samples.empty(); ++i) {
+        const std::string &split = samples[samples.size() * size_t(i) / size_t(parts)];
+        if (previous == nullptr ||
+            CompareNocase(int(previous->size()), previous->data(), int(split.size()), split.data()) < 0)
+            splits.append(Text(split));
+        previous = &split;
+    }
+    return splits;
 }
 
 } // namespace quilvo

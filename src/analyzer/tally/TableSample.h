@@ -3,6 +3,7 @@
 // tallies that choose how to read it.
 #include "analyzer/logdb/SqlCondition.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace quilvo {
@@ -16,5 +17,10 @@ bool KeepsManyRecords(TallySource &source, const SqlCondition &filter);
 // A text near the middle of column's index (a NOCASE text column), from a few
 // rows spread over the table; nullopt for an empty table. Throws StepError.
 std::optional<QString> SampledMiddleText(TallySource &source, const QString &column);
+
+// Up to parts - 1 texts that split column's index (a NOCASE text column) into
+// parts of about equal size, ascending and distinct under NOCASE, from rows
+// spread over the table; none for an empty table. Throws StepError.
+QStringList SampledSplitTexts(TallySource &source, const QString &column, int parts);
 
 } // namespace quilvo

@@ -61,12 +61,10 @@ UrlGroupCells CountRuns(const IndexRuns &runs, const RowidKeys &keys, CellOrder 
 
 } // namespace
 
-std::array<UrlGroupCells, 2> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order)
+std::vector<UrlGroupCells> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order)
 {
-    auto [lower, upper] =
-        VisitIndexInTwoRanges(source, QStringLiteral("対象URL"), {}, qint64(keys.size()),
-                              [&keys, order](const IndexRuns &runs, bool) { return CountRuns(runs, keys, order); });
-    return {std::move(lower), std::move(upper)};
+    return VisitIndexInRanges(source, QStringLiteral("対象URL"), {}, qint64(keys.size()),
+                              [&keys, order](const IndexRuns &runs, int) { return CountRuns(runs, keys, order); });
 }
 
 } // namespace quilvo

@@ -8,7 +8,6 @@
 #include "analyzer/tally/LargeArray.h"
 #include <QStringList>
 #include <QtGlobal>
-#include <array>
 #include <vector>
 
 namespace quilvo {
@@ -19,7 +18,7 @@ class TallySource;
 using RowidKeys = LargeArray<qint32>;
 constexpr qint32 kNotKept = -1;
 
-// A cell's count fits: the table holds fewer than 2^30 rows to count along
+// A cell's count fits: the table holds fewer than 2^27 rows to count along
 // its URL index.
 struct KeyCount {
     qint32 key;
@@ -37,9 +36,9 @@ struct UrlGroupCells {
 enum class CellOrder { KeysAscending, AnyOrder };
 
 // Counts the kept records (keys[rowid] != kNotKept) per URL group and key,
-// in two ranges of the index: the lower range's groups, then the upper's.
+// in ranges of the index: each range's groups, the ranges in order.
 // Keys are numbers of rows or columns: 0 up to the number of distinct keys.
 // A NULL URL reads as empty text. Throws StepError.
-std::array<UrlGroupCells, 2> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order);
+std::vector<UrlGroupCells> CountAlongUrlIndex(TallySource &source, const RowidKeys &keys, CellOrder order);
 
 } // namespace quilvo
