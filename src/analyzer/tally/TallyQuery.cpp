@@ -5,9 +5,10 @@ namespace quilvo {
 
 namespace {
 
-BoundSql Select(const QString &head, const SqlCondition &filter, const QString &tail = {})
+BoundSql Select(const QString &head, const SqlCondition &filter, const QString &tail = {},
+                const QString &from = QStringLiteral(" FROM WWW"))
 {
-    QString text = head + QStringLiteral(" FROM WWW");
+    QString text = head + from;
     if (!filter.isEmpty())
         text += QStringLiteral(" WHERE ") + filter.text;
     return {text + tail, filter.values};
@@ -60,7 +61,7 @@ BoundSql UrlTimeScanSql(const SqlCondition &filter)
 
 BoundSql RowidTimeScanSql(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT rowid, 接続日時"), filter);
+    return Select(QStringLiteral("SELECT rowid, 接続日時"), filter, {}, QStringLiteral(" FROM WWW NOT INDEXED"));
 }
 
 BoundSql AccessTimeScanSql(const SqlCondition &filter)

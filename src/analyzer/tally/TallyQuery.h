@@ -39,7 +39,9 @@ BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.
 BoundSql UrlTimeScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table counted along the URL index:
-// rowid, access time.
+// rowid, access time; read from the table itself, which the caller splits
+// into rowid ranges (where the time index answers filter, each range would
+// otherwise walk the index's whole range).
 BoundSql RowidTimeScanSql(const SqlCondition &filter);
 // The access times of the weekday and hour chart.
 BoundSql AccessTimeScanSql(const SqlCondition &filter);
