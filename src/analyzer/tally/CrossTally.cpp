@@ -9,6 +9,7 @@
 #include "analyzer/tally/UrlIndexCells.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -147,6 +148,43 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     return table;
 }
 
+// Puts the URL groups' cells into the table's rows by counting sort: groups
+// come in column order, so each row's cells arrive ascending. The two halves
+// of the rows are filled at once, each reading every cell.
+void TransposeIntoRows(const std::vector<UrlGroupCells> &parts, CrossTable &table)
+{
+    table.cellStart.assign(table.rows.size() + 1, 0);
+    for (const UrlGroupCells &part : parts) {
+        for (const KeyCount &cell : part.cells)
+            ++table.cellStart[size_t(cell.key) + 1];
+    }
+    for (size_t i = 1; i < table.cellStart.size(); ++i)
+        table.cellStart[i] += table.cellStart[i - 1];
+    table.cells.resize(table.cellStart.back());
+    const auto fill = [&parts, &table](size_t firstRow, size_t endRow) {
+        std::vector<size_t> next(table.cellStart.begin() + qptrdiff(firstRow), table.cellStart.begin() + qptrdiff(endRow));
+        int column = 0;
+        for (const UrlGroupCells &part : parts) {
+            for (size_t group = 0; group + 1 < part.cellStart.size(); ++group, ++column) {
+                for (size_t i = part.cellStart[group]; i < part.cellStart[group + 1]; ++i) {
+                    const auto row = size_t(part.cells[i].key);
+                    if (row < firstRow || row >= endRow)
+                        continue;
+                    table.cells[next[row - firstRow]++] = {column, part.cells[i].count};
+                    table.rows[row].total += part.cells[i].count;
+                }
+            }
+        }
+    };
+    // The row where half the cells have been placed.
+    const size_t middleRow = size_t(std::upper_bound(table.cellStart.begin(), table.cellStart.end() - 1,
+                                                     table.cellStart.back() / 2) -
+                                    table.cellStart.begin());
+    auto upper = std::async(std::launch::async, fill, middleRow, table.rows.size());
+    fill(0, middleRow);
+    upper.get();
+}
+
 CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
     RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
@@ -160,27 +198,7 @@ CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filte
     table.rows.resize(size_t(clients.size()));
     for (size_t i = 0; i < table.rows.size(); ++i)
         table.rows[i].key = clients[qsizetype(i)];
-    // Transposed by counting sort: groups come in column order, so each
-    // row's cells arrive ascending.
-    table.cellStart.assign(table.rows.size() + 1, 0);
-    for (const UrlGroupCells &part : parts) {
-        for (const KeyCount &cell : part.cells)
-            ++table.cellStart[size_t(cell.key) + 1];
-    }
-    for (size_t i = 1; i < table.cellStart.size(); ++i)
-        table.cellStart[i] += table.cellStart[i - 1];
-    table.cells.resize(table.cellStart.back());
-    std::vector<size_t> next(table.cellStart.begin(), table.cellStart.end() - 1);
-    int column = 0;
-    for (const UrlGroupCells &part : parts) {
-        for (size_t group = 0; group + 1 < part.cellStart.size(); ++group, ++column) {
-            for (size_t i = part.cellStart[group]; i < part.cellStart[group + 1]; ++i) {
-                const auto row = size_t(part.cells[i].key);
-                table.cells[next[row]++] = {column, part.cells[i].count};
-                table.rows[row].total += part.cells[i].count;
-            }
-        }
-    }
+    TransposeIntoRows(parts, table);
     return table;
 }
 
