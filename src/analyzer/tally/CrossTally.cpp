@@ -10,7 +10,6 @@
 #include "common/ErrorReport.h"
 #include <algorithm>
 #include <future>
-#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -72,11 +71,7 @@ RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*s
     RowidKeys keys(size_t(last) + 1, kNotKept);
     struct Done {};
     OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
-        const SqlCondition range{QStringLiteral("rowid > ? AND rowid <= ?"),
-                                 {part == 0 ? std::numeric_limits<qint64>::min() : last * part / kPartsInTurn,
-                                  part + 1 == kPartsInTurn ? std::numeric_limits<qint64>::max()
-                                                           : last * (part + 1) / kPartsInTurn}};
-        connection.forEachRow(scan(SqlCondition::And(filter, range)), [&keys, rangeKey = key](sqlite3_stmt *row) mutable {
+        connection.forEachRow(scan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))), [&keys, rangeKey = key](sqlite3_stmt *row) mutable {
             const qint64 rowid = sqlite3_column_int64(row, 0);
             if (rowid < 0 || quint64(rowid) >= keys.size())
                 throw StepError(QStringLiteral("the table WWW changed while it was read"));

@@ -4,6 +4,7 @@
 #include "analyzer/tally/TallySource.h"
 #include <atomic>
 #include <future>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +35,15 @@ auto OnTwoConnections(TallySource &source, const SqlCondition &lowerPart, const 
 // How many parts work taken in turn is split into: enough that a part going
 // slowly on one connection is made up by the other.
 constexpr int kPartsInTurn = 8;
+
+// The part-th of parts rowid ranges of a table whose largest rowid is last;
+// the first and the last range are open-ended.
+inline SqlCondition RowidPart(qint64 last, int part, int parts)
+{
+    return {QStringLiteral("rowid > ? AND rowid <= ?"),
+            {part == 0 ? std::numeric_limits<qint64>::min() : last * part / parts,
+             part + 1 == parts ? std::numeric_limits<qint64>::max() : last * (part + 1) / parts}};
+}
 
 // work(connection, part) for each part in 0 .. parts - 1, on the caller's
 // connection and a second one to the same file at once, each taking the next

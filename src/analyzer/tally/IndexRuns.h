@@ -102,15 +102,9 @@ auto VisitIndexInRanges(TallySource &source, const QString &column, const SqlCon
 {
     const QStringList splits = SampledSplitTexts(source, column, kPartsInTurn);
     const bool empty = source.lastRowid() <= 0;
-    std::vector<SqlCondition> ranges;
-    for (qsizetype i = 0; i <= splits.size(); ++i) {
-        SqlCondition range;
-        if (i > 0)
-            range = {column + QStringLiteral(" >= ?"), {splits[i - 1]}};
-        if (i < splits.size())
-            range = SqlCondition::And(range, {column + QStringLiteral(" < ?"), {splits[i]}});
-        ranges.push_back(SqlCondition::And(range, filter));
-    }
+    std::vector<SqlCondition> ranges = TextRanges(column, splits);
+    for (SqlCondition &range : ranges)
+        range = SqlCondition::And(range, filter);
     return OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
         IndexRuns runs;
         if (!empty && size_t(part) < ranges.size()) {

@@ -14,11 +14,17 @@ void RowidSet::unite(const RowidSet &other)
 
 RowidSet KeptRowids(TallySource &source, const SqlCondition &filter)
 {
-    auto [rows, upper] = ScanInHalves<RowidSet>(source, filter, &RowidScanSql, [] {
-        return [](RowidSet &set, sqlite3_stmt *row) { set.insert(sqlite3_column_int64(row, 0)); };
+    const qint64 last = source.lastRowid();
+    std::vector<RowidSet> parts = OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
+        RowidSet rows;
+        connection.forEachRow(RowidScanSql(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))),
+                              [&rows](sqlite3_stmt *row) { rows.insert(sqlite3_column_int64(row, 0)); });
+        return rows;
     });
-    rows.unite(upper);
-    return std::move(rows);
+    RowidSet all = std::move(parts.front());
+    for (size_t i = 1; i < parts.size(); ++i)
+        all.unite(parts[i]);
+    return all;
 }
 
 } // namespace quilvo

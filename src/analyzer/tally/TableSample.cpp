@@ -54,14 +54,6 @@ QString Text(const std::string &text)
 
 } // namespace
 
-std::optional<QString> SampledMiddleText(TallySource &source, const QString &column)
-{
-    const std::vector<std::string> samples = SortedSamples(source, column, 63);
-    if (samples.empty())
-        return std::nullopt;
-    return Text(samples[samples.size() / 2]);
-}
-
 QStringList SampledSplitTexts(TallySource &source, const QString &column, int parts)
 {
     const std::vector<std::string> samples = SortedSamples(source, column, 32 * parts - 1);
@@ -75,6 +67,20 @@ QStringList SampledSplitTexts(TallySource &source, const QString &column, int pa
         previous = &split;
     }
     return splits;
+}
+
+std::vector<SqlCondition> TextRanges(const QString &column, const QStringList &splits)
+{
+    std::vector<SqlCondition> ranges;
+    for (qsizetype i = 0; i <= splits.size(); ++i) {
+        SqlCondition range;
+        if (i > 0)
+            range = {column + QStringLiteral(" >= ?"), {splits[i - 1]}};
+        if (i < splits.size())
+            range = SqlCondition::And(range, {column + QStringLiteral(" < ?"), {splits[i]}});
+        ranges.push_back(range);
+    }
+    return ranges;
 }
 
 } // namespace quilvo

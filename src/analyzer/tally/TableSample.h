@@ -4,7 +4,7 @@
 #include "analyzer/logdb/SqlCondition.h"
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <vector>
 
 namespace quilvo {
 
@@ -14,13 +14,13 @@ class TallySource;
 // rows spread over the table. Throws StepError.
 bool KeepsManyRecords(TallySource &source, const SqlCondition &filter);
 
-// A text near the middle of column's index (a NOCASE text column), from a few
-// rows spread over the table; nullopt for an empty table. Throws StepError.
-std::optional<QString> SampledMiddleText(TallySource &source, const QString &column);
-
 // Up to parts - 1 texts that split column's index (a NOCASE text column) into
 // parts of about equal size, ascending and distinct under NOCASE, from rows
 // spread over the table; none for an empty table. Throws StepError.
 QStringList SampledSplitTexts(TallySource &source, const QString &column, int parts);
+
+// The ranges of column that splits (ascending) divide it into: below the
+// first split, between each two, from the last one up; a NULL lies in none.
+std::vector<SqlCondition> TextRanges(const QString &column, const QStringList &splits);
 
 } // namespace quilvo

@@ -41,7 +41,7 @@ BoundSql UrlRowidScanSql(const SqlCondition &filter)
 
 BoundSql RowidScanSql(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT rowid"), filter);
+    return Select(QStringLiteral("SELECT rowid"), filter, {}, QStringLiteral(" FROM WWW NOT INDEXED"));
 }
 
 BoundSql IndexWalkSql(const QString &column, const SqlCondition &range)

@@ -30,7 +30,8 @@ SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, c
 BoundSql UrlTallySql(const SqlCondition &filter);
 // The records of a filtered URL tally counted by the program: URL, rowid.
 BoundSql UrlRowidScanSql(const SqlCondition &filter);
-// The rowids of a filter's records.
+// The rowids of a filter's records, read from the table itself as
+// RowidTimeScanSql reads them.
 BoundSql RowidScanSql(const SqlCondition &filter);
 // The entries of column's index within range, in its order: rowid, column.
 BoundSql IndexWalkSql(const QString &column, const SqlCondition &range);

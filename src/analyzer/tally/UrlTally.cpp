@@ -22,36 +22,27 @@ std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
     return rows;
 }
 
-int CompareUrls(const QString &a, const QString &b)
+// The groups in URL ranges two at a time (a group lies wholly in one range);
+// tally gives a range's groups in the tally's order. The ranges come in
+// NOCASE order, so a stable sort by count alone keeps equal counts in it.
+template <typename Tally>
+std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &splits, Tally tally)
 {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    return CompareNocase(int(x.size()), x.constData(), int(y.size()), y.constData());
-}
-
-// The tally's order: the busiest first, equal counts by URL as NOCASE orders them.
-bool ComesFirst(const UrlCount &a, const UrlCount &b)
-{
-    if (a.count != b.count)
-        return a.count > b.count;
-    return CompareUrls(a.url, b.url) < 0;
-}
-
-// The groups in two URL ranges at once (a group lies wholly in one range);
-// tally gives a range's groups in the tally's order.
-template <typename Tally> std::vector<UrlCount> TallyInTwoRanges(TallySource &source, const QString &middle, Tally tally)
-{
-    const auto [lower, higher] = OnTwoConnections(source, {QStringLiteral("対象URL < ?"), {middle}},
-                                                  {QStringLiteral("対象URL >= ?"), {middle}}, tally);
+    const std::vector<SqlCondition> ranges = TextRanges(QStringLiteral("対象URL"), splits);
+    const std::vector<std::vector<UrlCount>> parts =
+        OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, &tally](TallySource &connection, int part) {
+            return tally(connection, ranges[size_t(part)]);
+        });
     std::vector<UrlCount> rows;
-    rows.reserve(lower.size() + higher.size());
-    std::merge(lower.begin(), lower.end(), higher.begin(), higher.end(), std::back_inserter(rows), &ComesFirst);
+    for (const std::vector<UrlCount> &part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
     return rows;
 }
 
-// The groups of the records in rows within range, walking the URL index:
-// a group's entries lie together, ordered by rowid, so its first kept entry
-// is its first record. Only kept entries' URLs are read.
+// The groups of the records in rows within range in NOCASE order, walking
+// the URL index: a group's entries lie together, ordered by rowid, so its
+// first kept entry is its first record. Only kept entries' URLs are read.
 std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &range, const RowidSet &rows)
 {
     std::vector<UrlCount> groups;
@@ -74,8 +65,6 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
         count = 1;
     });
     close();
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
     return groups;
 }
 
@@ -83,10 +72,10 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
 // them: their rowids are gathered in two rowid halves at once, then the URL
 // index is walked in two ranges at once, counting the kept entries. No
 // record is fetched in URL order and no URL is hashed.
-std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QString &middle)
+std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QStringList &splits)
 {
     const RowidSet rows = KeptRowids(source, filter);
-    return TallyInTwoRanges(source, middle, [&rows](TallySource &s, const SqlCondition &range) {
+    return TallyInRanges(source, splits, [&rows](TallySource &s, const SqlCondition &range) {
         return WalkUrlIndex(s, range, rows);
     });
 }
@@ -111,12 +100,12 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
     // SQLite's own GROUP BY would fetch every row in URL order to test a filter.
     if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
         return CountNarrowFilter(source, filter);
-    const std::optional<QString> middle = SampledMiddleText(source, QStringLiteral("対象URL"));
-    if (!middle)
+    const QStringList splits = SampledSplitTexts(source, QStringLiteral("対象URL"), kPartsInTurn);
+    if (splits.isEmpty())
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())
-        return CountBroadFilter(source, filter, *middle);
-    return TallyInTwoRanges(source, *middle, [](TallySource &s, const SqlCondition &range) {
+        return CountBroadFilter(source, filter, splits);
+    return TallyInRanges(source, splits, [](TallySource &s, const SqlCondition &range) {
         return Collect(s, UrlTallySql(range));
     });
 }
