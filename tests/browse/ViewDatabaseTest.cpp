@@ -95,6 +95,8 @@ private slots:
     void targetCounts_data();
     void targetCounts();
     void errorTermKeepsTheLikeRows();
+    void countsAlongAnIndexKeepNulls_data();
+    void countsAlongAnIndexKeepNulls();
     void wholeTableDayCount_data();
     void wholeTableDayCount();
 
@@ -409,6 +411,46 @@ void ViewDatabaseTest::errorTermKeepsTheLikeRows()
     QCOMPARE(errors, rows(patterns));
     QVERIFY(errors.size() > 400);
     QCOMPARE(rows(NormalOnlyTerm().text), rows(QStringLiteral("not ") + patterns));
+}
+
+void ViewDatabaseTest::countsAlongAnIndexKeepNulls_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("keeps NULL addresses") << QStringLiteral("ifnull(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, '') not like '10.*'")
+                                          << QVariantList{} << qint64(9);
+    const SqlCondition global = BuildKindCondition(ViewKind::GlobalAddresses, {{}, PrivateList(), {}}).condition;
+    QTest::newRow("global view") << global.text << global.values << qint64(6);
+}
+
+// A count SQLite answers by reading a whole index is split into ranges of the
+// indexed column; the records whose column is NULL lie in no range.
+void ViewDatabaseTest::countsAlongAnIndexKeepNulls()
+{
+    QFETCH(QString, condition);
+    QFETCH(QVariantList, values);
+    QFETCH(qint64, count);
+    const QString path = env.dir() + QStringLiteral("null-addresses.mdb");
+    if (!QFile::exists(path)) {
+        MakeLogMdb(path);
+        {
+            LogTableWriter writer(path);
+            for (const char *address : {"10.0.0.1", "192.168.0.1", "203.0.113.9", "a.example", "b.example",
+                                        "c.example", "10.1.1.1", "x", "y", "z", "w"})
+                writer.append(Row({address, "2024-01-06 10:00:00", "200 OK", "/"}));
+        }
+        MakeLogIndex(path);
+        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        ExecSql(db.get(), "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid IN (3, 8)", QStringLiteral("cannot change"));
+    }
+    const LogDatabase nulls(path, LogAccess::ReadOnly);
+    QSqlQuery plan(nulls.database());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM WWW WHERE ") + condition));
+    BindValues(plan, values);
+    QVERIFY(plan.exec() && plan.next());
+    QVERIFY2(plan.value(3).toString().contains(QStringLiteral("COVERING INDEX")), qPrintable(plan.value(3).toString()));
+    QCOMPARE(CountViewRecords(nulls.database(), ViewQueryRow::ForCondition({condition, values})), count);
 }
 
 void ViewDatabaseTest::wholeTableDayCount_data()

@@ -1,5 +1,7 @@
 #include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/browse/TargetFilter.h"
 #include "analyzer/browse/ViewState.h"
+#include "analyzer/logdb/ColumnSplit.h"
 #include "analyzer/logdb/LogDatabase.h"
 #include "common/ErrorReport.h"
 #include <QSqlError>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <future>
+#include <vector>
 
 namespace quilvo {
 
@@ -37,8 +40,14 @@ qint64 CountRecords(QSqlDatabase db, const BoundSql &countQuery)
     return query.value(0).toLongLong();
 }
 
-// Whether SQLite answers query by reading every row of WWW (no index).
-bool ScansWholeTable(QSqlDatabase db, const BoundSql &query)
+// How SQLite answers a count: by reading every row of WWW, by reading every
+// entry of one index (column is the indexed column), or otherwise.
+struct CountPlan {
+    enum class Reads { WholeTable, WholeIndex, Part } reads = Reads::Part;
+    QString column;
+};
+
+CountPlan PlanOf(QSqlDatabase db, const BoundSql &query)
 {
     QSqlQuery plan(db);
     plan.setForwardOnly(true);
@@ -48,11 +57,22 @@ bool ScansWholeTable(QSqlDatabase db, const BoundSql &query)
     if (!plan.exec())
         throw SqlStepError(plan.lastError());
     static const QRegularExpression fullScan(QStringLiteral("^SCAN (TABLE )?WWW$"));
-    while (plan.next()) {
-        if (fullScan.match(plan.value(3).toString()).hasMatch())
-            return true;
-    }
-    return false;
+    static const QRegularExpression indexScan(QStringLiteral("^SCAN (TABLE )?WWW USING COVERING INDEX (\\S+)$"));
+    QStringList lines;
+    while (plan.next())
+        lines.append(plan.value(3).toString());
+    if (lines.size() != 1)
+        return {};
+    if (fullScan.match(lines[0]).hasMatch())
+        return {CountPlan::Reads::WholeTable, {}};
+    const QRegularExpressionMatch index = indexScan.match(lines[0]);
+    if (!index.hasMatch())
+        return {};
+    QSqlQuery columns(db);
+    RunSingleRow(columns, QStringLiteral("SELECT COUNT(*), MIN(name) FROM pragma_index_info(?)"), {index.captured(2)});
+    if (columns.value(0).toInt() != 1)
+        return {};
+    return {CountPlan::Reads::WholeIndex, columns.value(1).toString()};
 }
 
 qint64 LastRowid(QSqlDatabase db)
@@ -102,21 +122,38 @@ std::optional<int> CountDatesByIndex(QSqlDatabase db)
 
 } // namespace
 
+// A count that reads the whole table or a whole index (SQLite counts a table
+// without a condition from its page counts) is split in two parts, counted at
+// once on two connections: rowid halves, or ranges of the index split at a
+// sampled text, whose NULL entries are counted after.
 qint64 CountViewRecords(QSqlDatabase db, const ViewQueryRow &row, const SqlCondition &target)
 {
     const BoundSql whole = ViewCountQuery(row, target);
-    if (!ScansWholeTable(db, whole))
+    const bool conditioned = !JoinViewAndTarget(row.ViewCondition, target).isEmpty();
+    const CountPlan plan = conditioned ? PlanOf(db, whole) : CountPlan{};
+    std::vector<SqlCondition> parts;
+    SqlCondition nulls;
+    if (plan.reads == CountPlan::Reads::WholeTable) {
+        const qint64 middle = LastRowid(db) / 2;
+        parts = {{QStringLiteral("rowid <= ?"), {middle}}, {QStringLiteral("rowid > ?"), {middle}}};
+    } else if (plan.reads == CountPlan::Reads::WholeIndex) {
+        const QString column = QLatin1Char('"') + plan.column + QLatin1Char('"');
+        parts = TextRanges(column, SampledSplitTexts(SqliteHandleOf(db), column, 2));
+        nulls = {column + QStringLiteral(" IS NULL"), {}};
+    }
+    if (parts.size() != 2)
         return CountRecords(db, whole);
-    const qint64 middle = LastRowid(db) / 2;
-    const BoundSql lowerHalf = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid <= ?"), {middle}}));
-    const BoundSql upperHalf = ViewCountQuery(row, SqlCondition::And(target, {QStringLiteral("rowid > ?"), {middle}}));
-    std::future<qint64> upper = std::async(std::launch::async, [path = db.databaseName(), &upperHalf] {
+    const BoundSql lowerPart = ViewCountQuery(row, SqlCondition::And(target, parts[0]));
+    const BoundSql upperPart = ViewCountQuery(row, SqlCondition::And(target, parts[1]));
+    std::future<qint64> upper = std::async(std::launch::async, [path = db.databaseName(), &upperPart] {
         const LogDatabase second(path, LogAccess::ReadOnly);
-        return CountRecords(second.database(), upperHalf);
+        return CountRecords(second.database(), upperPart);
     });
     qint64 lower = 0;
     try {
-        lower = CountRecords(db, lowerHalf);
+        lower = CountRecords(db, lowerPart);
+        if (!nulls.isEmpty())
+            lower += CountRecords(db, ViewCountQuery(row, SqlCondition::And(target, nulls)));
     } catch (...) {
         upper.wait();
         throw;

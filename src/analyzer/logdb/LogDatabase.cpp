@@ -18,6 +18,8 @@ QString UniqueConnectionName()
     return QStringLiteral("quilvo-log-%1").arg(++counter);
 }
 
+} // namespace
+
 sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -25,8 +27,6 @@ sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
-
-} // namespace
 
 LogDatabase::LogDatabase(const QString &path, LogAccess access) : m_name(UniqueConnectionName())
 {

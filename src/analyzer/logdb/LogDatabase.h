@@ -8,6 +8,7 @@
 #include <QString>
 
 class QSqlError;
+struct sqlite3;
 
 namespace quilvo {
 
@@ -31,6 +32,9 @@ private:
     QString m_name;
     QSqlDatabase m_db;
 };
+
+// The SQLite connection under db; nullptr when its driver is not SQLite.
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db);
 
 // The StepError for a failed Qt SQL call: its text, numbered with SQLite's
 // result code so that the report can name a busy or damaged database (0 when

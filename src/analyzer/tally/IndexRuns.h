@@ -5,13 +5,12 @@
 // a text. The walk only notes rowids and where the text changes; what the
 // records carry is looked up afterwards, from the list in hand, a few
 // entries ahead.
+#include "analyzer/logdb/ColumnSplit.h"
 #include "analyzer/logdb/SqlCondition.h"
 #include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/LargeArray.h"
-#include "analyzer/tally/TableSample.h"
 #include <QString>
 #include <QtGlobal>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,7 +99,7 @@ template <typename Visit>
 auto VisitIndexInRanges(TallySource &source, const QString &column, const SqlCondition &filter, qint64 rowidLimit,
                         Visit visit)
 {
-    const QStringList splits = SampledSplitTexts(source, column, kPartsInTurn);
+    const QStringList splits = SampledSplitTexts(source.handle(), column, kPartsInTurn);
     const bool empty = source.lastRowid() <= 0;
     std::vector<SqlCondition> ranges = TextRanges(column, splits);
     for (SqlCondition &range : ranges)

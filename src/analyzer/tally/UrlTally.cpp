@@ -1,4 +1,5 @@
 #include "analyzer/tally/UrlTally.h"
+#include "analyzer/logdb/ColumnSplit.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/RowidSet.h"
@@ -100,7 +101,7 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
     // SQLite's own GROUP BY would fetch every row in URL order to test a filter.
     if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
         return CountNarrowFilter(source, filter);
-    const QStringList splits = SampledSplitTexts(source, QStringLiteral("対象URL"), kPartsInTurn);
+    const QStringList splits = SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn);
     if (splits.isEmpty())
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())
