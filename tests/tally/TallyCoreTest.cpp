@@ -2,6 +2,7 @@
 #include "analyzer/logdb/CsvField.h"
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossTableBuilder.h"
+#include "analyzer/tally/LargeArray.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallyTexts.h"
@@ -52,6 +53,7 @@ WeekdayHourCounts SampleCounts()
 class TallyCoreTest : public QObject {
     Q_OBJECT
 private slots:
+    void largeArraysKeepTheirValues();
     void defaultTimeUnit_data();
     void defaultTimeUnit();
     void timeUnitValues_data();
@@ -173,6 +175,25 @@ void TallyCoreTest::crossBuilderGroupsAsNocase()
     QCOMPARE(table.cell(2, 1), std::optional<qint64>(1));
     QCOMPARE(table.cell(2, 2), std::optional<qint64>(1));
     QCOMPARE(table.rows[2].total, 2);
+}
+
+// The tallies' arrays change their storage at 2 MB: values survive growing
+// across it, copying, and shrinking back under it.
+void TallyCoreTest::largeArraysKeepTheirValues()
+{
+    constexpr qint32 kCount = 1 << 20; // 4 MB of qint32
+    LargeArray<qint32> values;
+    for (qint32 i = 0; i < kCount; ++i)
+        values.push_back(i * 7);
+    LargeArray<qint32> copy = values;
+    values.resize(1000);
+    values.shrink_to_fit();
+    QCOMPARE(copy.size(), size_t(kCount));
+    for (qint32 i = 0; i < kCount; i += 4099)
+        QCOMPARE(copy[size_t(i)], i * 7);
+    QCOMPARE(copy.back(), (kCount - 1) * 7);
+    QCOMPARE(values.size(), size_t(1000));
+    QCOMPARE(values.back(), 999 * 7);
 }
 
 void TallyCoreTest::crossBuilderNumberColumns()
