@@ -1,6 +1,7 @@
 #pragma once
 // Work split over two connections to one log database file, run at once:
-// the lower part on the caller's connection, the upper on a second one.
+// in two parts, the lower on the caller's connection and the upper on a
+// second one, or in more parts that the two connections take in turn.
 #include "analyzer/tally/TallySource.h"
 #include <atomic>
 #include <future>
