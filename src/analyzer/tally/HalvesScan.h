@@ -1,7 +1,6 @@
 #pragma once
 // Work split over two connections to one log database file, run at once:
-// in two parts, the lower on the caller's connection and the upper on a
-// second one, or in more parts that the two connections take in turn.
+// the caller's and a second one take the parts of the work in turn.
 #include "analyzer/tally/TallySource.h"
 #include <atomic>
 #include <future>
@@ -11,27 +10,6 @@
 #include <vector>
 
 namespace quilvo {
-
-// work(connection, part) for lowerPart on source and upperPart on a second
-// connection to the same file, at once; part is lowerPart or upperPart
-// itself, so work can tell them apart by address. Returns {lower result, upper result};
-// throws what either part threw (StepError), after both have ended.
-template <typename Work>
-auto OnTwoConnections(TallySource &source, const SqlCondition &lowerPart, const SqlCondition &upperPart, Work work)
-{
-    auto upper = std::async(std::launch::async, [&source, &upperPart, &work] {
-        TallySource second(source.path());
-        return work(second, upperPart);
-    });
-    try {
-        auto lower = work(source, lowerPart);
-        return std::make_pair(std::move(lower), upper.get());
-    } catch (...) {
-        if (upper.valid())
-            upper.wait(); // it uses this frame's values
-        throw;
-    }
-}
 
 // How many parts work taken in turn is split into: enough that a part going
 // slowly on one connection is made up by the other.
@@ -88,14 +66,15 @@ std::pair<State, State> ScanInHalves(TallySource &source, const SqlCondition &fi
                                      BoundSql (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
     const qint64 middle = source.lastRowid() / 2;
-    return OnTwoConnections(source, SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}}),
-                            SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}}),
-                            [&](TallySource &connection, const SqlCondition &half) {
-                                State state;
-                                auto count = makeCounter();
-                                connection.forEachRow(scan(half), [&](sqlite3_stmt *row) { count(state, row); });
-                                return state;
-                            });
+    const SqlCondition halves[] = {SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}}),
+                                   SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}})};
+    std::vector<State> states = OnTwoConnectionsInTurn(source, 2, [&](TallySource &connection, int half) {
+        State state;
+        auto count = makeCounter();
+        connection.forEachRow(scan(halves[half]), [&](sqlite3_stmt *row) { count(state, row); });
+        return state;
+    });
+    return {std::move(states[0]), std::move(states[1])};
 }
 
 } // namespace quilvo
