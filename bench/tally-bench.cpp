@@ -74,7 +74,7 @@ SqlCondition Last90Days(TallySource &source)
 std::vector<Case> Cases(const SqlCondition &filter, const SqlCondition &days90)
 {
     std::vector<Case> cases{
-        {"url", filter.isEmpty() ? UrlTallySql(filter) : UrlRowidScanSql(filter),
+        {"url", filter.isEmpty() ? UrlTallySql(filter) : SelectSql(UrlRowidScan(filter)),
          [filter](TallySource &s) { return GridSize(TallyGrid(RunUrlTally(s, filter))); }},
         {"weekday-hour (averages)", AccessTimeScanSql(filter),
          [filter](TallySource &s) {

@@ -48,12 +48,14 @@ private:
 
 // Whether to count along the URL index: for the whole table and for a filter
 // that keeps many records; a few records are cheaper to hash one by one.
-// The keys are kept by rowid, so the rowids must lie close together (a table
+// The columns walked must have their indexes. The keys are kept by rowid, so the rowids must lie close together (a table
 // filled by imports and merges always has them so), and a key holds a
 // record's number within a part of the table in 27 bits.
-bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
+bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter, const QStringList &walked)
 {
     if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
+        return false;
+    if (!std::all_of(walked.begin(), walked.end(), [&source](const QString &column) { return source.hasIndex(column); }))
         return false;
     const qint64 last = source.lastRowid();
     qint64 rows = 0;
@@ -65,14 +67,14 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 // The keys of the records of scan(filter), read in rowid ranges two at a
 // time (key(row) for each, by a copy of key per range) into keys by rowid.
 template <typename Key>
-RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, BoundSql (*scan)(const SqlCondition &), Key key)
+RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, RecordScan (*scan)(const SqlCondition &), Key key)
 {
     const qint64 last = source.lastRowid();
     RowidKeys keys(size_t(last) + 1, kNotKept);
     struct Done {};
     OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
-        connection.forEachRow(scan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))), [&keys, rangeKey = key](sqlite3_stmt *row) mutable {
-            const qint64 rowid = sqlite3_column_int64(row, 0);
+        connection.visitRecords(scan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))), [&keys, rangeKey = key](RecordValues row) mutable {
+            const qint64 rowid = ValueInt64(row, 0);
             if (rowid < 0 || quint64(rowid) >= keys.size())
                 throw StepError(QStringLiteral("the table WWW changed while it was read"));
             keys[size_t(rowid)] = rangeKey(row);
@@ -111,8 +113,8 @@ std::vector<qint32> NumberColumns(RowidKeys &keys)
 
 CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    RowidKeys keys = ReadKeys(source, filter, &RowidTimeScanSql, [times = TimeUnitReader(unit)](sqlite3_stmt *row) mutable {
-        return qint32(times.value(ColumnText(row, 1)));
+    RowidKeys keys = ReadKeys(source, filter, &RowidTimeScan, [times = TimeUnitReader(unit)](RecordValues row) mutable {
+        return qint32(times.value(ValueText(row, 1)));
     });
     const std::vector<qint32> values = NumberColumns(keys);
     const std::vector<UrlGroupCells> parts = CountAlongUrlIndex(source, keys, CellOrder::KeysAscending);
@@ -202,7 +204,7 @@ CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filte
 // text hashed.
 template <typename MakeCounter>
 CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
-                                BoundSql (*scan)(const SqlCondition &), MakeCounter makeCounter)
+                                RecordScan (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
     auto [lower, upper] = ScanInHalves<CrossTableBuilder>(source, filter, scan, makeCounter);
     lower.merge(upper);
@@ -213,21 +215,21 @@ CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
 
 CrossTable RunClientUrlTally(TallySource &source, const SqlCondition &filter)
 {
-    if (WorthCountingAlongUrlIndex(source, filter))
+    if (WorthCountingAlongUrlIndex(source, filter, {Column(0), Column(6)}))
         return ClientUrlAlongUrlIndex(source, filter);
-    const CrossTableBuilder builder = CountInHalves(source, filter, &ClientUrlScanSql, [] {
-        return [](CrossTableBuilder &counts, sqlite3_stmt *row) { counts.add(ColumnText(row, 0), ColumnText(row, 1)); };
+    const CrossTableBuilder builder = CountInHalves(source, filter, &ClientUrlScan, [] {
+        return [](CrossTableBuilder &counts, RecordValues row) { counts.add(ValueText(row, 0), ValueText(row, 1)); };
     });
     return builder.finish(Column(0));
 }
 
 CrossTable RunUrlTimeTally(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    if (WorthCountingAlongUrlIndex(source, filter))
+    if (WorthCountingAlongUrlIndex(source, filter, {Column(6)}))
         return UrlTimeAlongUrlIndex(source, filter, unit);
-    const CrossTableBuilder builder = CountInHalves(source, filter, &UrlTimeScanSql, [unit] {
-        return [times = TimeUnitReader(unit)](CrossTableBuilder &counts, sqlite3_stmt *row) mutable {
-            counts.add(ColumnText(row, 0), times.value(ColumnText(row, 1)));
+    const CrossTableBuilder builder = CountInHalves(source, filter, &UrlTimeScan, [unit] {
+        return [times = TimeUnitReader(unit)](CrossTableBuilder &counts, RecordValues row) mutable {
+            counts.add(ValueText(row, 0), times.value(ValueText(row, 1)));
         };
     });
     return builder.finish(Column(6), [unit](int value) { return TimeUnitHeading(unit, value); });

@@ -1,6 +1,7 @@
 #pragma once
 // Work split over two connections to one log database file, run at once:
 // the caller's and a second one take the parts of the work in turn.
+#include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include <atomic>
 #include <future>
@@ -63,7 +64,7 @@ template <typename Work> auto OnTwoConnectionsInTurn(TallySource &source, int pa
 // gives them. Returns {lower, upper} for the caller to merge. Throws StepError.
 template <typename State, typename MakeCounter>
 std::pair<State, State> ScanInHalves(TallySource &source, const SqlCondition &filter,
-                                     BoundSql (*scan)(const SqlCondition &), MakeCounter makeCounter)
+                                     RecordScan (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
     const qint64 middle = source.lastRowid() / 2;
     const SqlCondition halves[] = {SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}}),
@@ -71,7 +72,7 @@ std::pair<State, State> ScanInHalves(TallySource &source, const SqlCondition &fi
     std::vector<State> states = OnTwoConnectionsInTurn(source, 2, [&](TallySource &connection, int half) {
         State state;
         auto count = makeCounter();
-        connection.forEachRow(scan(halves[half]), [&](sqlite3_stmt *row) { count(state, row); });
+        connection.visitRecords(scan(halves[half]), [&](RecordValues row) { count(state, row); });
         return state;
     });
     return {std::move(states[0]), std::move(states[1])};

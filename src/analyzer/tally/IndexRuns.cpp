@@ -2,6 +2,7 @@
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
+#include "common/ErrorReport.h"
 
 namespace quilvo {
 
@@ -10,15 +11,20 @@ void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondit
     // At most one entry per rowid below the limit. Growing the list would copy
     // it and touch twice its pages; the reserve is address space until used.
     m_rowids.reserve(size_t(rowidLimit));
-    source.forEachRow(IndexWalkSql(column, range), [this, rowidLimit](sqlite3_stmt *row) {
-        const qint64 rowid = sqlite3_column_int64(row, 0);
+    source.visitRecords(IndexWalk(column, range), [this, &column, rowidLimit](RecordValues row) {
+        const qint64 rowid = ValueInt64(row, 0);
         if (rowid < 0 || rowid >= rowidLimit)
             return;
-        const std::string_view text = ColumnText(row, 1);
+        const std::string_view text = ValueText(row, 1);
         if (m_runs.empty() || text != runText(m_runs.back())) {
             const std::string_view groupText = m_runs.empty() ? std::string_view() : runText(m_runs[m_groupRun]);
-            const bool startsGroup = m_runs.empty() || CompareNocase(int(text.size()), text.data(),
-                                                                     int(groupText.size()), groupText.data()) != 0;
+            const int order = m_runs.empty() ? 1
+                                             : CompareNocase(int(text.size()), text.data(), int(groupText.size()),
+                                                             groupText.data());
+            // The groups rely on the walk's order, which SQLite does not promise for a scan.
+            if (order < 0)
+                throw StepError(QStringLiteral("the index %1 was not walked in its order").arg(column));
+            const bool startsGroup = order != 0;
             m_runs.push_back({m_rowids.size(), m_texts.size(), text.size(), startsGroup});
             m_texts.append(text);
             if (startsGroup)

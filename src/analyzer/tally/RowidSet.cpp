@@ -17,8 +17,8 @@ RowidSet KeptRowids(TallySource &source, const SqlCondition &filter)
     const qint64 last = source.lastRowid();
     std::vector<RowidSet> parts = OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
         RowidSet rows;
-        connection.forEachRow(RowidScanSql(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))),
-                              [&rows](sqlite3_stmt *row) { rows.insert(sqlite3_column_int64(row, 0)); });
+        connection.visitRecords(RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))),
+                                [&rows](RecordValues row) { rows.insert(ValueInt64(row, 0)); });
         return rows;
     });
     RowidSet all = std::move(parts.front());

@@ -34,39 +34,59 @@ BoundSql UrlTallySql(const SqlCondition &filter)
                   QStringLiteral(" GROUP BY 対象URL ORDER BY 2 DESC, 1"));
 }
 
-BoundSql UrlRowidScanSql(const SqlCondition &filter)
+BoundSql SelectSql(const RecordScan &scan)
 {
-    return Select(QStringLiteral("SELECT 対象URL, rowid"), filter);
+    return Select(QStringLiteral("SELECT ") + scan.columns, scan.filter, {}, QStringLiteral(" FROM ") + scan.from);
 }
 
-BoundSql RowidScanSql(const SqlCondition &filter)
+RecordScan UrlRowidScan(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT rowid"), filter, {}, QStringLiteral(" FROM WWW NOT INDEXED"));
+    return {QStringLiteral("対象URL, rowid"), filter};
 }
 
-BoundSql IndexWalkSql(const QString &column, const SqlCondition &range)
+RecordScan RowidScan(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT rowid, ") + column, range, QStringLiteral(" ORDER BY ") + column);
+    return {QStringLiteral("rowid"), filter, QStringLiteral("WWW NOT INDEXED")};
+}
+
+RecordScan IndexWalk(const QString &column, const SqlCondition &range)
+{
+    return {QStringLiteral("rowid, ") + column, range, QStringLiteral("WWW INDEXED BY ") + column};
+}
+
+RecordScan ClientUrlScan(const SqlCondition &filter)
+{
+    return {QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 対象URL"), filter};
 }
 
 BoundSql ClientUrlScanSql(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 対象URL"), filter);
+    return SelectSql(ClientUrlScan(filter));
+}
+
+RecordScan UrlTimeScan(const SqlCondition &filter)
+{
+    return {QStringLiteral("対象URL, 接続日時"), filter};
 }
 
 BoundSql UrlTimeScanSql(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT 対象URL, 接続日時"), filter);
+    return SelectSql(UrlTimeScan(filter));
 }
 
-BoundSql RowidTimeScanSql(const SqlCondition &filter)
+RecordScan RowidTimeScan(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT rowid, 接続日時"), filter, {}, QStringLiteral(" FROM WWW NOT INDEXED"));
+    return {QStringLiteral("rowid, 接続日時"), filter, QStringLiteral("WWW NOT INDEXED")};
+}
+
+RecordScan AccessTimeScan(const SqlCondition &filter)
+{
+    return {QStringLiteral("接続日時"), filter};
 }
 
 BoundSql AccessTimeScanSql(const SqlCondition &filter)
 {
-    return Select(QStringLiteral("SELECT 接続日時"), filter);
+    return SelectSql(AccessTimeScan(filter));
 }
 
 } // namespace quilvo

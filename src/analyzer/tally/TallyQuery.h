@@ -28,23 +28,44 @@ SqlCondition TallyCondition(const ViewState &state, const TallyTarget &target, c
 // shown by its first record. It walks the URL index: for the whole table it
 // reads no row, but with a filter it fetches every row in URL order to test it.
 BoundSql UrlTallySql(const SqlCondition &filter);
+// Records a tally reads one at a time: columns of the records of filter,
+// read from `from` (the table, maybe with the index to walk named).
+struct RecordScan {
+    QString columns;
+    SqlCondition filter;
+    QString from = QStringLiteral("WWW");
+};
+
+// "SELECT columns FROM from [WHERE filter]".
+BoundSql SelectSql(const RecordScan &scan);
+
 // The records of a filtered URL tally counted by the program: URL, rowid.
-BoundSql UrlRowidScanSql(const SqlCondition &filter);
+RecordScan UrlRowidScan(const SqlCondition &filter);
+
 // The rowids of a filter's records, read from the table itself as
-// RowidTimeScanSql reads them.
-BoundSql RowidScanSql(const SqlCondition &filter);
-// The entries of column's index within range, in its order: rowid, column.
-BoundSql IndexWalkSql(const QString &column, const SqlCondition &range);
+// RowidTimeScan reads them.
+RecordScan RowidScan(const SqlCondition &filter);
+
+// The entries of column's index within range, walked in its order: rowid,
+// column. The index has the column's name.
+RecordScan IndexWalk(const QString &column, const SqlCondition &range);
+
 // The records of the client × URL table: client address, URL.
+RecordScan ClientUrlScan(const SqlCondition &filter);
 BoundSql ClientUrlScanSql(const SqlCondition &filter);
+
 // The records of the URL × time-unit table: URL, access time.
+RecordScan UrlTimeScan(const SqlCondition &filter);
 BoundSql UrlTimeScanSql(const SqlCondition &filter);
+
 // The records of the URL × time-unit table counted along the URL index:
 // rowid, access time; read from the table itself, which the caller splits
 // into rowid ranges (where the time index answers filter, each range would
 // otherwise walk the index's whole range).
-BoundSql RowidTimeScanSql(const SqlCondition &filter);
+RecordScan RowidTimeScan(const SqlCondition &filter);
+
 // The access times of the weekday and hour chart.
+RecordScan AccessTimeScan(const SqlCondition &filter);
 BoundSql AccessTimeScanSql(const SqlCondition &filter);
 
 } // namespace quilvo

@@ -53,10 +53,10 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
         if (count > 0)
             groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
     };
-    source.forEachRow(IndexWalkSql(QStringLiteral("対象URL"), range), [&](sqlite3_stmt *row) {
-        if (!rows.contains(sqlite3_column_int64(row, 0)))
+    source.visitRecords(IndexWalk(QStringLiteral("対象URL"), range), [&](RecordValues row) {
+        if (!rows.contains(ValueInt64(row, 0)))
             return;
-        const std::string_view url = ColumnText(row, 1);
+        const std::string_view url = ValueText(row, 1);
         if (count > 0 && CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) == 0) {
             ++count;
             return;
@@ -85,9 +85,9 @@ std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &
 // in two rowid halves at once, a hash per record.
 std::vector<UrlCount> CountNarrowFilter(TallySource &source, const SqlCondition &filter)
 {
-    auto [lower, upper] = ScanInHalves<UrlGroupCounter>(source, filter, &UrlRowidScanSql, [] {
-        return [](UrlGroupCounter &groups, sqlite3_stmt *row) {
-            groups.add(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+    auto [lower, upper] = ScanInHalves<UrlGroupCounter>(source, filter, &UrlRowidScan, [] {
+        return [](UrlGroupCounter &groups, RecordValues row) {
+            groups.add(ValueText(row, 0), ValueInt64(row, 1));
         };
     });
     lower.merge(upper);
@@ -98,8 +98,9 @@ std::vector<UrlCount> CountNarrowFilter(TallySource &source, const SqlCondition 
 
 std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
 {
-    // SQLite's own GROUP BY would fetch every row in URL order to test a filter.
-    if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
+    // SQLite's own GROUP BY would fetch every row in URL order to test a
+    // filter; without the URL index (an aborted import) there is no order to walk.
+    if (!filter.isEmpty() && (!KeepsManyRecords(source, filter) || !source.hasIndex(QStringLiteral("対象URL"))))
         return CountNarrowFilter(source, filter);
     const QStringList splits = SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn);
     if (splits.isEmpty())

@@ -40,10 +40,10 @@ WeekdayHourCounts RunWeekdayHourTally(TallySource &source, const SqlCondition &f
     // entries however many records, folded into the chart afterwards. The
     // table is read in two rowid halves at once.
     using DateHourCounts = std::unordered_map<qint64, qint64>;
-    auto [byDateHour, upper] = ScanInHalves<DateHourCounts>(source, filter, &AccessTimeScanSql, [] {
+    auto [byDateHour, upper] = ScanInHalves<DateHourCounts>(source, filter, &AccessTimeScan, [] {
         return [lastTime = std::string(), last = static_cast<qint64 *>(nullptr)](DateHourCounts &counts,
-                                                                                 sqlite3_stmt *row) mutable {
-            const std::string_view time = ColumnText(row, 0);
+                                                                                 RecordValues row) mutable {
+            const std::string_view time = ValueText(row, 0);
             if (!last || time.size() < 13 || time.compare(0, 13, lastTime, 0, 13) != 0) {
                 const std::optional<int> date = TimeUnitValue(TimeUnit::Date, time);
                 if (!date)
