@@ -64,20 +64,22 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     return last < (qint64(1) << 27) && last <= 2 * rows + 1024;
 }
 
-// The keys of the records of scan(filter), read in rowid ranges two at a
-// time (key(row) for each, by a copy of key per range) into keys by rowid.
+// The keys of filter's records, read in rowid ranges two at a time
+// (key(text of column) for each, by a copy of key per range) into keys by
+// rowid.
 template <typename Key>
-RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, RecordScan (*scan)(const SqlCondition &), Key key)
+RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, const QString &column, Key key)
 {
     const qint64 last = source.lastRowid();
     RowidKeys keys(size_t(last) + 1, kNotKept);
     struct Done {};
     OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
-        connection.visitRecords(scan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))), [&keys, rangeKey = key](RecordValues row) mutable {
+        const RecordScan scan = RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn)), {column});
+        connection.visitRecords(scan, [&keys, rangeKey = key](RecordValues row) mutable {
             const qint64 rowid = ValueInt64(row, 0);
             if (rowid < 0 || quint64(rowid) >= keys.size())
                 throw StepError(QStringLiteral("the table WWW changed while it was read"));
-            keys[size_t(rowid)] = rangeKey(row);
+            keys[size_t(rowid)] = rangeKey(ValueText(row, 1));
         });
         return Done{};
     });
@@ -113,8 +115,8 @@ std::vector<qint32> NumberColumns(RowidKeys &keys)
 
 CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
-    RowidKeys keys = ReadKeys(source, filter, &RowidTimeScan, [times = TimeUnitReader(unit)](RecordValues row) mutable {
-        return qint32(times.value(ValueText(row, 1)));
+    RowidKeys keys = ReadKeys(source, filter, Column(2), [times = TimeUnitReader(unit)](std::string_view time) mutable {
+        return qint32(times.value(time));
     });
     const std::vector<qint32> values = NumberColumns(keys);
     const std::vector<UrlGroupCells> parts = CountAlongUrlIndex(source, keys, CellOrder::KeysAscending);

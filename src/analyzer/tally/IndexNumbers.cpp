@@ -2,6 +2,7 @@
 #include "analyzer/tally/IndexRuns.h"
 #include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/ValueFilter.h"
 #include <optional>
 
 namespace quilvo {
@@ -16,7 +17,8 @@ static_assert(kPartsInTurn <= 8, "three bits for the range");
 
 QStringList NumberAlongIndex(TallySource &source, const QString &column, const SqlCondition &filter, RowidKeys &keys)
 {
-    const bool onIndex = filter.isEmpty() || source.indexCovers(column, filter);
+    const bool onIndex =
+        filter.isEmpty() || ClientFilterColumn(filter) == column || source.indexCovers(column, filter);
     std::optional<RowidSet> keptRows;
     if (!onIndex)
         keptRows = KeptRowids(source, filter);

@@ -6,14 +6,15 @@
 
 namespace quilvo {
 
-void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit)
+void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit,
+                     ValueFilter *values)
 {
     // At most one entry per rowid below the limit. Growing the list would copy
     // it and touch twice its pages; the reserve is address space until used.
     m_rowids.reserve(size_t(rowidLimit));
-    source.visitRecords(IndexWalk(column, range), [this, &column, rowidLimit](RecordValues row) {
+    source.visitRecords(IndexWalk(column, range), [this, &column, rowidLimit, values](RecordValues row) {
         const qint64 rowid = ValueInt64(row, 0);
-        if (rowid < 0 || rowid >= rowidLimit)
+        if (rowid < 0 || rowid >= rowidLimit || (values != nullptr && !values->keeps(row[1])))
             return;
         const std::string_view text = ValueText(row, 1);
         if (m_runs.empty() || text != runText(m_runs.back())) {

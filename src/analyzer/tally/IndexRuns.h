@@ -5,9 +5,8 @@
 // a text. The walk only notes rowids and where the text changes; what the
 // records carry is looked up afterwards, from the list in hand, a few
 // entries ahead.
-#include "analyzer/logdb/ColumnSplit.h"
 #include "analyzer/logdb/SqlCondition.h"
-#include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/IndexRanges.h"
 #include "analyzer/tally/LargeArray.h"
 #include <QString>
 #include <QtGlobal>
@@ -21,9 +20,11 @@ namespace quilvo {
 class IndexRuns {
 public:
     // Adds the entries of column's index within range, in its order; a
-    // rowid at or above rowidLimit (at most 2^32) is left out. A NULL reads
-    // as empty text. Throws StepError.
-    void walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit);
+    // rowid at or above rowidLimit (at most 2^32), and with values an entry
+    // whose text it does not keep, is left out. A NULL reads as empty text.
+    // Throws StepError.
+    void walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit,
+              ValueFilter *values = nullptr);
 
     size_t entryCount() const { return m_rowids.size(); }
 
@@ -88,32 +89,22 @@ inline void PrefetchFor(const void *address)
 #endif
 }
 
-// Walks column's index in kPartsInTurn ranges, split at texts sampled from
-// the table (a group lies wholly in one range; NULLs go with the first), two
-// at a time on two connections, and hands each range's runs to visit(runs,
-// range) on the thread that walked it. Only the entries of filter's records
-// are walked: filter must be one the index covers (TallySource::indexCovers),
-// or empty. Returns visit's results in range order. rowidLimit as for walk.
-// Throws StepError.
+// Walks the entries of filter's records in column's index in ranges as
+// WalkIndexInRanges does, and hands each range's runs to visit(runs, range)
+// on the thread that walked it. Returns visit's results in range order.
+// rowidLimit as for walk. Throws StepError.
 template <typename Visit>
 auto VisitIndexInRanges(TallySource &source, const QString &column, const SqlCondition &filter, qint64 rowidLimit,
                         Visit visit)
 {
-    const QStringList splits = SampledSplitTexts(source.handle(), column, kPartsInTurn);
-    const bool empty = source.lastRowid() <= 0;
-    std::vector<SqlCondition> ranges = TextRanges(column, splits);
-    for (SqlCondition &range : ranges)
-        range = SqlCondition::And(range, filter);
-    return OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
-        IndexRuns runs;
-        if (!empty && size_t(part) < ranges.size()) {
-            if (part == 0 && !splits.isEmpty())
-                runs.walk(connection, column, SqlCondition::And({column + QStringLiteral(" IS NULL"), {}}, filter),
-                          rowidLimit);
-            runs.walk(connection, column, ranges[size_t(part)], rowidLimit);
-        }
-        return visit(runs, part);
-    });
+    return WalkIndexInRanges(source, column, filter,
+                             [&](TallySource &connection, const std::vector<SqlCondition> &walks, ValueFilter *values,
+                                 int range) {
+                                 IndexRuns runs;
+                                 for (const SqlCondition &walk : walks)
+                                     runs.walk(connection, column, walk, rowidLimit, values);
+                                 return visit(runs, range);
+                             });
 }
 
 } // namespace quilvo

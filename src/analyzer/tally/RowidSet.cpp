@@ -1,5 +1,5 @@
 #include "analyzer/tally/RowidSet.h"
-#include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/IndexRanges.h"
 #include "analyzer/tally/TallyQuery.h"
 
 namespace quilvo {
@@ -14,13 +14,31 @@ void RowidSet::unite(const RowidSet &other)
 
 RowidSet KeptRowids(TallySource &source, const SqlCondition &filter)
 {
-    const qint64 last = source.lastRowid();
-    std::vector<RowidSet> parts = OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
-        RowidSet rows;
-        connection.visitRecords(RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))),
-                                [&rows](RecordValues row) { rows.insert(ValueInt64(row, 0)); });
-        return rows;
-    });
+    std::vector<RowidSet> parts;
+    const QString client = ClientFilterColumn(filter);
+    if (!client.isEmpty() && source.hasIndex(client)) {
+        // Tested once per address along the address index, not per record.
+        parts = WalkIndexInRanges(source, client, filter,
+                                  [&client](TallySource &connection, const std::vector<SqlCondition> &walks,
+                                            ValueFilter *values, int) {
+                                      RowidSet rows;
+                                      for (const SqlCondition &walk : walks) {
+                                          connection.visitRecords(IndexWalk(client, walk), [&rows, values](RecordValues row) {
+                                              if (values == nullptr || values->keeps(row[1]))
+                                                  rows.insert(ValueInt64(row, 0));
+                                          });
+                                      }
+                                      return rows;
+                                  });
+    } else {
+        const qint64 last = source.lastRowid();
+        parts = OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
+            RowidSet rows;
+            connection.visitRecords(RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn))),
+                                    [&rows](RecordValues row) { rows.insert(ValueInt64(row, 0)); });
+            return rows;
+        });
+    }
     RowidSet all = std::move(parts.front());
     for (size_t i = 1; i < parts.size(); ++i)
         all.unite(parts[i]);

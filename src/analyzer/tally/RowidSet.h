@@ -29,7 +29,9 @@ private:
     std::vector<quint64> m_words;
 };
 
-// The rowids of filter's records, read in two rowid halves at once. Throws StepError.
+// The rowids of filter's records, read in parts two at a time: along the
+// address index for a filter on the client address only, else from the
+// table. Throws StepError.
 RowidSet KeptRowids(TallySource &source, const SqlCondition &filter);
 
 } // namespace quilvo

@@ -44,9 +44,10 @@ RecordScan UrlRowidScan(const SqlCondition &filter)
     return {QStringLiteral("対象URL, rowid"), filter};
 }
 
-RecordScan RowidScan(const SqlCondition &filter)
+RecordScan RowidScan(const SqlCondition &filter, const QStringList &also)
 {
-    return {QStringLiteral("rowid"), filter, QStringLiteral("WWW NOT INDEXED")};
+    return {(QStringList{QStringLiteral("rowid")} + also).join(QStringLiteral(", ")), filter,
+            QStringLiteral("WWW NOT INDEXED")};
 }
 
 RecordScan IndexWalk(const QString &column, const SqlCondition &range)
@@ -72,11 +73,6 @@ RecordScan UrlTimeScan(const SqlCondition &filter)
 BoundSql UrlTimeScanSql(const SqlCondition &filter)
 {
     return SelectSql(UrlTimeScan(filter));
-}
-
-RecordScan RowidTimeScan(const SqlCondition &filter)
-{
-    return {QStringLiteral("rowid, 接続日時"), filter, QStringLiteral("WWW NOT INDEXED")};
 }
 
 RecordScan AccessTimeScan(const SqlCondition &filter)

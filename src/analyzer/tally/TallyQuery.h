@@ -42,9 +42,11 @@ BoundSql SelectSql(const RecordScan &scan);
 // The records of a filtered URL tally counted by the program: URL, rowid.
 RecordScan UrlRowidScan(const SqlCondition &filter);
 
-// The rowids of a filter's records, read from the table itself as
-// RowidTimeScan reads them.
-RecordScan RowidScan(const SqlCondition &filter);
+// The records of filter by rowid: rowid, then the columns also names.
+// They are read from the table itself, which the caller splits into rowid
+// ranges (where an index answers filter, as the time index answers a
+// period, each range would otherwise walk the index's whole range).
+RecordScan RowidScan(const SqlCondition &filter, const QStringList &also = {});
 
 // The entries of column's index within range, walked in its order: rowid,
 // column. The index has the column's name.
@@ -57,12 +59,6 @@ BoundSql ClientUrlScanSql(const SqlCondition &filter);
 // The records of the URL × time-unit table: URL, access time.
 RecordScan UrlTimeScan(const SqlCondition &filter);
 BoundSql UrlTimeScanSql(const SqlCondition &filter);
-
-// The records of the URL × time-unit table counted along the URL index:
-// rowid, access time; read from the table itself, which the caller splits
-// into rowid ranges (where the time index answers filter, each range would
-// otherwise walk the index's whole range).
-RecordScan RowidTimeScan(const SqlCondition &filter);
 
 // The access times of the weekday and hour chart.
 RecordScan AccessTimeScan(const SqlCondition &filter);

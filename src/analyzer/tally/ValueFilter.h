@@ -1,0 +1,42 @@
+#pragma once
+// The private, global and typed-address views filter on the client address
+// only. SQLite tests such a filter on every record, reading the address
+// once per comparison; walking the address index, the records of one
+// address come one after another, so the filter is tested once per run of
+// them here.
+#include "analyzer/logdb/SqlCondition.h"
+#include "analyzer/logdb/SqliteCalls.h"
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace quilvo {
+
+class TallySource;
+
+// The client address column when filter reads that column of WWW only;
+// empty otherwise.
+QString ClientFilterColumn(const SqlCondition &filter);
+
+class ValueFilter {
+public:
+    // Tests filter, which reads column only (ClientFilterColumn), on one
+    // value at a time on connection, giving the value the column's type and
+    // collation. Throws StepError.
+    ValueFilter(TallySource &connection, const QString &column, const SqlCondition &filter);
+
+    // Whether filter keeps a record whose column holds value (NULL
+    // included); a value equal to the last one is not tested again.
+    // Throws StepError.
+    bool keeps(sqlite3_value *value);
+
+private:
+    sqlite3 *m_db;
+    SqliteStatement m_test;
+    std::optional<bool> m_nullKept;
+    std::string m_lastText; // the last text tested, and its answer
+    bool m_lastKept = false;
+    bool m_hasLast = false;
+};
+
+} // namespace quilvo
