@@ -7,6 +7,9 @@
 #include "analyzer/logdb/SqliteCalls.h"
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/CrossTally.h"
+#include "analyzer/tally/RowidSet.h"
+#include "analyzer/tally/TallyQuery.h"
+#include "analyzer/tally/ValueFilter.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/UrlTally.h"
@@ -17,6 +20,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <map>
+#include <set>
 
 using namespace quilvo;
 
@@ -121,6 +125,9 @@ private slots:
     void wholeTableCountAgreesWithScan();
     void crossTablesAgreeWithHashedTexts_data();
     void crossTablesAgreeWithHashedTexts();
+    void clientFilterKeepsWhatSqliteKeeps_data();
+    void clientFilterKeepsWhatSqliteKeeps();
+    void visitorErrorStopsTheScan();
 
 private:
     test::TestEnvironment env;
@@ -490,6 +497,69 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
              GridRows(TallyGrid(clientUrl.finish(QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ")))));
     QCOMPARE(GridRows(TallyGrid(RunUrlTimeTally(source, filter, TimeUnit::Hour))),
              GridRows(TallyGrid(urlHour.finish(QStringLiteral("対象URL"), hourHeading))));
+}
+
+void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps_data()
+{
+    QTest::addColumn<SqlCondition>("filter");
+    ViewConditionInputs inputs;
+    inputs.privateAddressList[0] = QStringLiteral("192.168.*");
+    inputs.privateAddressList[1] = QStringLiteral("host.*");
+    QTest::newRow("global view") << BuildKindCondition(ViewKind::GlobalAddresses, inputs).condition;
+    QTest::newRow("private view") << BuildKindCondition(ViewKind::PrivateAddresses, inputs).condition;
+    QTest::newRow("typed, other case") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = ?"), {QStringLiteral("HOST.lan")}};
+    QTest::newRow("below a text") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?"), {QStringLiteral("b")}};
+    QTest::newRow("NULL addresses") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ IS NULL"), {}};
+    QTest::newRow("empty addresses") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = ''"), {}};
+}
+
+// A filter on the client address alone is tested once per address, apart
+// from the table: it must keep exactly the records SQLite keeps, whatever the
+// letter case, for NULL and empty addresses too.
+void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps()
+{
+    QFETCH(SqlCondition, filter);
+    const QString path = env.dir() + QStringLiteral("addresses.mdb");
+    if (!QFile::exists(path)) {
+        test::MakeRandomFixture(path, 600, 5);
+        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        ExecSql(db.get(),
+                "INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
+                " (NULL, '2023-05-01 10:00:00', '200 OK', '/a'), ('', '2023-05-01 10:00:01', '200 OK', '/a'),"
+                " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/a'), ('host.lan', '2023-05-01 11:00:01', '200 OK', '/a'),"
+                " ('Alpha', '2023-05-01 11:00:02', '200 OK', '/a'), ('192.168.0.9', '2023-05-01 11:00:03', '200 OK', '/a'),"
+                " (NULL, '2023-05-01 12:00:00', '200 OK', '/a'), ('HOST.LAN', '2023-05-01 12:00:01', '200 OK', '/a');",
+                QStringLiteral("cannot change the fixture"));
+    }
+    TallySource source(path);
+    QCOMPARE(ClientFilterColumn(filter), QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"));
+    std::set<qint64> expected;
+    source.forEachRow({QStringLiteral("SELECT rowid FROM WWW WHERE ") + filter.text, filter.values},
+                      [&expected](sqlite3_stmt *row) { expected.insert(sqlite3_column_int64(row, 0)); });
+    QVERIFY(!expected.empty());
+    const RowidSet kept = KeptRowids(source, filter);
+    std::set<qint64> got;
+    for (qint64 rowid = 0; rowid <= source.lastRowid() + 64; ++rowid) {
+        if (kept.contains(rowid))
+            got.insert(rowid);
+    }
+    QCOMPARE(got, expected);
+}
+
+// An error thrown while the records are handed over stops the scan and
+// reaches the caller as it was thrown; the connection goes on working.
+void TallyDatabaseTest::visitorErrorStopsTheScan()
+{
+    TallySource source(random);
+    int seen = 0;
+    QVERIFY_THROWS_EXCEPTION(StepError, source.visitRecords(RowidScan({}), [&seen](RecordValues) {
+        if (++seen == 10)
+            throw StepError(QStringLiteral("stop"));
+    }));
+    QCOMPARE(seen, 10);
+    qint64 rows = 0;
+    source.visitRecords(RowidScan({}), [&rows](RecordValues) { ++rows; });
+    QCOMPARE(rows, source.lastRowid());
 }
 
 #include "TallyDatabaseTest.moc"
