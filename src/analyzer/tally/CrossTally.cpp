@@ -71,7 +71,7 @@ template <typename Key>
 RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, const QString &column, Key key)
 {
     const qint64 last = source.lastRowid();
-    RowidKeys keys(size_t(last) + 1, kNotKept);
+    RowidKeys keys = FilledInParallel(size_t(last) + 1, kNotKept);
     struct Done {};
     OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
         const RecordScan scan = RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn)), {column});
@@ -159,7 +159,7 @@ void TransposeIntoRows(const std::vector<UrlGroupCells> &parts, CrossTable &tabl
     }
     for (size_t i = 1; i < table.cellStart.size(); ++i)
         table.cellStart[i] += table.cellStart[i - 1];
-    table.cells.resize(table.cellStart.back());
+    table.cells = FilledInParallel<CrossTable::Cell>(table.cellStart.back());
     const auto fill = [&parts, &table](size_t firstRow, size_t endRow) {
         std::vector<size_t> next(table.cellStart.begin() + qptrdiff(firstRow), table.cellStart.begin() + qptrdiff(endRow));
         int column = 0;
@@ -186,7 +186,7 @@ void TransposeIntoRows(const std::vector<UrlGroupCells> &parts, CrossTable &tabl
 
 CrossTable ClientUrlAlongUrlIndex(TallySource &source, const SqlCondition &filter)
 {
-    RowidKeys keys(size_t(source.lastRowid()) + 1, kNotKept);
+    RowidKeys keys = FilledInParallel(size_t(source.lastRowid()) + 1, kNotKept);
     const QStringList clients = NumberAlongIndex(source, Column(0), filter, keys);
     // The transposition below orders each row's cells.
     const std::vector<UrlGroupCells> parts = CountAlongUrlIndex(source, keys, CellOrder::AnyOrder);

@@ -1,4 +1,6 @@
 #include "analyzer/tally/LargeArray.h"
+#include <cstring>
+#include <future>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -30,6 +32,18 @@ void *Allocate(std::size_t bytes)
     madvise(block, WholeHugePages(bytes), MADV_HUGEPAGE); // advice only: without huge pages it works as before
 #endif
     return block;
+}
+
+void TouchInParallel(void *block, std::size_t bytes)
+{
+    if (!IsLarge(bytes))
+        return;
+    // Raw storage not yet holding the array's entries: zeroed bytes do.
+    auto *start = static_cast<unsigned char *>(block);
+    const std::size_t half = bytes / 2;
+    auto upper = std::async(std::launch::async, [start, half, bytes] { std::memset(start + half, 0, bytes - half); });
+    std::memset(start, 0, half);
+    upper.get();
 }
 
 void Release(void *block, std::size_t bytes)

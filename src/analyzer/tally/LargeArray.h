@@ -34,4 +34,22 @@ template <typename T> struct LargeArrayAllocator {
 
 template <typename T> using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 
+namespace largearray {
+// Touches bytes of fresh memory at block, two threads at once.
+void TouchInParallel(void *block, std::size_t bytes);
+} // namespace largearray
+
+// An array of count copies of value whose fresh pages two threads touched
+// first, at once: the kernel's handing over of fresh memory takes longer
+// than the filling on some machines, and one array of a tally can take a
+// hundred megabytes.
+template <typename T> LargeArray<T> FilledInParallel(std::size_t count, const T &value = T())
+{
+    LargeArray<T> array;
+    array.reserve(count);
+    largearray::TouchInParallel(array.data(), count * sizeof(T));
+    array.assign(count, value);
+    return array;
+}
+
 } // namespace quilvo
