@@ -132,16 +132,17 @@ CrossTable UrlTimeAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     }
     table.rows.reserve(rows);
     table.cellStart.reserve(rows + 1);
-    table.cells.reserve(cells);
+    table.cells = FilledInParallel<CrossTable::Cell>(cells);
+    size_t next = 0;
     for (const UrlGroupCells &part : parts) {
         for (size_t group = 0; group < size_t(part.spellings.size()); ++group) {
             CrossTable::Row &row = table.rows.emplace_back();
             row.key = part.spellings[qsizetype(group)];
             for (size_t i = part.cellStart[group]; i < part.cellStart[group + 1]; ++i) {
-                table.cells.emplace_back(part.cells[i].key, part.cells[i].count);
+                table.cells[next++] = {part.cells[i].key, part.cells[i].count};
                 row.total += part.cells[i].count;
             }
-            table.cellStart.push_back(table.cells.size());
+            table.cellStart.push_back(next);
         }
     }
     return table;
