@@ -7,6 +7,7 @@
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/UrlGroupCounter.h"
+#include "common/ErrorReport.h"
 #include <algorithm>
 
 namespace quilvo {
@@ -57,10 +58,13 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
         if (!rows.contains(ValueInt64(row, 0)))
             return;
         const std::string_view url = ValueText(row, 1);
-        if (count > 0 && CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) == 0) {
+        const int order = count > 0 ? CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) : 1;
+        if (order == 0) {
             ++count;
             return;
         }
+        if (order < 0) // a group must come whole: SQLite does not promise a scan's order
+            throw StepError(QStringLiteral("the index 対象URL was not walked in its order"));
         close();
         group.assign(url);
         count = 1;
