@@ -32,7 +32,8 @@ public:
     // them (an index named by the scan is walked in its order). The records
     // reach visit through an aggregate function of this connection instead
     // of one step each, which takes a third to a half off a walk of millions
-    // of entries. Throws StepError, or what visit threw.
+    // of entries. visit may run other statements on this connection, but not
+    // visitRecords. Throws StepError, or what visit threw.
     template <typename Visit> void visitRecords(const RecordScan &scan, Visit &&visit)
     {
         using Callable = std::remove_reference_t<Visit>;
