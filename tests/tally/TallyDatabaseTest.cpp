@@ -21,6 +21,7 @@
 #include <QtTest>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace quilvo;
 
@@ -90,6 +91,19 @@ QStringList DistinctHeads(QSqlDatabase db, const QString &expression,
     while (query.next())
         heads.append(head(query.value(0)));
     return heads;
+}
+
+// A random fixture of rows records made from seed and changed by sql, made
+// once under dir.
+QString ChangedFixture(const QString &dir, const QString &name, int rows, int seed, const std::string &sql)
+{
+    const QString path = dir + name;
+    if (!QFile::exists(path)) {
+        test::MakeRandomFixture(path, rows, seed);
+        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+        ExecSql(db.get(), sql.c_str(), QStringLiteral("cannot change the fixture"));
+    }
+    return path;
 }
 
 void CheckTotals(const CrossTable &table)
@@ -351,27 +365,32 @@ void TallyDatabaseTest::unreadableAccessTime()
 
 void TallyDatabaseTest::urlTallyKeepsIndexGroups_data()
 {
-    QTest::addColumn<bool>("small");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<SqlCondition>("filter");
-    QTest::newRow("errors") << false << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6'"), {}};
-    QTest::newRow("client") << false
+    QTest::newRow("errors") << "random" << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6'"), {}};
+    QTest::newRow("client") << "random"
                             << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}};
-    QTest::newRow("URL range") << false
+    QTest::newRow("URL range") << "random"
                                << SqlCondition{QStringLiteral("対象URL >= ? AND 対象URL < ?"),
                                                {QStringLiteral("/i"), QStringLiteral("/j")}};
-    QTest::newRow("whole table") << false << SqlCondition{};
-    QTest::newRow("whole small table, equal counts") << true << SqlCondition{};
+    QTest::newRow("whole table") << "random" << SqlCondition{};
+    QTest::newRow("whole small table, equal counts") << "small" << SqlCondition{};
+    QTest::newRow("whole table, NULL URLs") << "null URLs" << SqlCondition{};
+    QTest::newRow("most records, NULL URLs")
+        << "null URLs" << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}};
 }
 
-// A filtered tally sorts the kept records, the whole table is tallied in two
-// URL ranges at once, instead of one walk of the URL index: the same groups,
-// shown by the same text ("/index.htm" and "/INDEX.HTM" are one group) and in
-// the same order.
+// A filtered tally sorts the kept records, the whole table is tallied in
+// URL ranges two at a time, instead of one walk of the URL index: the same
+// groups (the NULL URLs one of them), shown by the same text ("/index.htm"
+// and "/INDEX.HTM" are one group) and in the same order.
 void TallyDatabaseTest::urlTallyKeepsIndexGroups()
 {
-    QFETCH(bool, small);
+    QFETCH(QString, fixture);
     QFETCH(SqlCondition, filter);
-    TallySource source(small ? this->small : random);
+    const QString nullUrls = ChangedFixture(env.dir(), QStringLiteral("null-urls.mdb"), 3000, 7,
+                                            "UPDATE WWW SET 対象URL = NULL WHERE rowid % 97 = 0;");
+    TallySource source(fixture == "small" ? small : fixture == "random" ? random : nullUrls);
     QVERIFY(source.queryPlan(UrlTallySql(filter)).join(' ').contains("INDEX 対象URL"));
     std::vector<UrlCount> byIndex;
     source.forEachRow(UrlTallySql(filter), [&byIndex](sqlite3_stmt *row) {
@@ -467,22 +486,16 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
 {
     QFETCH(SqlCondition, filter);
     QFETCH(bool, indexed);
-    const QString path = env.dir() + (indexed ? QStringLiteral("spellings.mdb") : QStringLiteral("unindexed.mdb"));
-    if (!QFile::exists(path)) {
-        test::MakeRandomFixture(path, 3000, 11);
-        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
-        // "/Rare.htm" sorts first but only an error shows it; two NULL texts.
-        ExecSql(db.get(),
-                "INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
-                " ('10.0.0.1', '2023-05-01 10:00:00', '404 Not Found', '/Rare.htm'),"
-                " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/rare.htm'),"
-                " ('host.lan', '2023-05-02 12:00:00', '200 OK', '/RARE.htm');"
-                "UPDATE WWW SET 対象URL = NULL WHERE rowid IN (5, 2000);"
-                "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid = 7;",
-                QStringLiteral("cannot change the fixture"));
-        if (!indexed)
-            ExecSql(db.get(), "DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;", QStringLiteral("cannot drop the indexes"));
-    }
+    // "/Rare.htm" sorts first but only an error shows it; two NULL texts.
+    const std::string changes = std::string("INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
+                                            " ('10.0.0.1', '2023-05-01 10:00:00', '404 Not Found', '/Rare.htm'),"
+                                            " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/rare.htm'),"
+                                            " ('host.lan', '2023-05-02 12:00:00', '200 OK', '/RARE.htm');"
+                                            "UPDATE WWW SET 対象URL = NULL WHERE rowid IN (5, 2000);"
+                                            "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid = 7;") +
+                                (indexed ? "" : "DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;");
+    const QString path = ChangedFixture(env.dir(), indexed ? QStringLiteral("spellings.mdb") : QStringLiteral("unindexed.mdb"),
+                                        3000, 11, changes);
     TallySource source(path);
     CrossTableBuilder clientUrl;
     CrossTableBuilder urlHour;
@@ -519,18 +532,13 @@ void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps_data()
 void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps()
 {
     QFETCH(SqlCondition, filter);
-    const QString path = env.dir() + QStringLiteral("addresses.mdb");
-    if (!QFile::exists(path)) {
-        test::MakeRandomFixture(path, 600, 5);
-        SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
-        ExecSql(db.get(),
-                "INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
-                " (NULL, '2023-05-01 10:00:00', '200 OK', '/a'), ('', '2023-05-01 10:00:01', '200 OK', '/a'),"
-                " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/a'), ('host.lan', '2023-05-01 11:00:01', '200 OK', '/a'),"
-                " ('Alpha', '2023-05-01 11:00:02', '200 OK', '/a'), ('192.168.0.9', '2023-05-01 11:00:03', '200 OK', '/a'),"
-                " (NULL, '2023-05-01 12:00:00', '200 OK', '/a'), ('HOST.LAN', '2023-05-01 12:00:01', '200 OK', '/a');",
-                QStringLiteral("cannot change the fixture"));
-    }
+    const QString path = ChangedFixture(
+        env.dir(), QStringLiteral("addresses.mdb"), 600, 5,
+        "INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
+        " (NULL, '2023-05-01 10:00:00', '200 OK', '/a'), ('', '2023-05-01 10:00:01', '200 OK', '/a'),"
+        " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/a'), ('host.lan', '2023-05-01 11:00:01', '200 OK', '/a'),"
+        " ('Alpha', '2023-05-01 11:00:02', '200 OK', '/a'), ('192.168.0.9', '2023-05-01 11:00:03', '200 OK', '/a'),"
+        " (NULL, '2023-05-01 12:00:00', '200 OK', '/a'), ('HOST.LAN', '2023-05-01 12:00:01', '200 OK', '/a');");
     TallySource source(path);
     QCOMPARE(ClientFilterColumn(filter), QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"));
     std::set<qint64> expected;

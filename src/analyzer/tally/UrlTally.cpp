@@ -24,13 +24,16 @@ std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
     return rows;
 }
 
-// The groups in URL ranges two at a time (a group lies wholly in one range);
-// tally gives a range's groups in the tally's order. The ranges come in
-// NOCASE order, so a stable sort by count alone keeps equal counts in it.
+// The groups in URL ranges two at a time (a group lies wholly in one range;
+// the NULL URLs, which no text range holds, come first); tally gives a
+// range's groups in the tally's order. The ranges come in NOCASE order, so a
+// stable sort by count alone keeps equal counts in it.
 template <typename Tally>
 std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &splits, Tally tally)
 {
-    const std::vector<SqlCondition> ranges = TextRanges(QStringLiteral("対象URL"), splits);
+    std::vector<SqlCondition> ranges{{QStringLiteral("対象URL IS NULL"), {}}};
+    for (const SqlCondition &range : TextRanges(QStringLiteral("対象URL"), splits))
+        ranges.push_back(range);
     const std::vector<std::vector<UrlCount>> parts =
         OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, &tally](TallySource &connection, int part) {
             return tally(connection, ranges[size_t(part)]);
@@ -74,8 +77,8 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
 }
 
 // A filter that SQLite can answer only by reading every row keeps many of
-// them: their rowids are gathered in two rowid halves at once, then the URL
-// index is walked in two ranges at once, counting the kept entries. No
+// them: their rowids are gathered first (KeptRowids), then the URL index is
+// walked in ranges two at a time, counting the kept entries. No
 // record is fetched in URL order and no URL is hashed.
 std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QStringList &splits)
 {
