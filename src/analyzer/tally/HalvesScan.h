@@ -66,13 +66,12 @@ template <typename State, typename MakeCounter>
 std::pair<State, State> ScanInHalves(TallySource &source, const SqlCondition &filter,
                                      RecordScan (*scan)(const SqlCondition &), MakeCounter makeCounter)
 {
-    const qint64 middle = source.lastRowid() / 2;
-    const SqlCondition halves[] = {SqlCondition::And(filter, {QStringLiteral("rowid <= ?"), {middle}}),
-                                   SqlCondition::And(filter, {QStringLiteral("rowid > ?"), {middle}})};
+    const qint64 last = source.lastRowid();
     std::vector<State> states = OnTwoConnectionsInTurn(source, 2, [&](TallySource &connection, int half) {
         State state;
         auto count = makeCounter();
-        connection.visitRecords(scan(halves[half]), [&](RecordValues row) { count(state, row); });
+        connection.visitRecords(scan(SqlCondition::And(filter, RowidPart(last, half, 2))),
+                                [&](RecordValues row) { count(state, row); });
         return state;
     });
     return {std::move(states[0]), std::move(states[1])};
