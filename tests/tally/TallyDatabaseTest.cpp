@@ -8,6 +8,7 @@
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/RowidSet.h"
+#include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/ValueFilter.h"
 #include "analyzer/tally/TallyGrid.h"
@@ -142,6 +143,8 @@ private slots:
     void clientFilterKeepsWhatSqliteKeeps_data();
     void clientFilterKeepsWhatSqliteKeeps();
     void visitorErrorStopsTheScan();
+    void rowidDensity_data();
+    void rowidDensity();
 
 private:
     test::TestEnvironment env;
@@ -568,6 +571,31 @@ void TallyDatabaseTest::visitorErrorStopsTheScan()
     qint64 rows = 0;
     source.visitRecords(RowidScan({}), [&rows](RecordValues) { ++rows; });
     QCOMPARE(rows, source.lastRowid());
+}
+
+void TallyDatabaseTest::rowidDensity_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("close");
+    QTest::newRow("as imported") << 12000 << QString() << true;
+    QTest::newRow("every other row deleted") << 12000 << QStringLiteral("rowid % 2 = 0") << true;
+    QTest::newRow("three rows in four deleted") << 12000 << QStringLiteral("rowid % 4 <> 0") << false;
+    QTest::newRow("deleted in a block") << 12000 << QStringLiteral("rowid BETWEEN 2000 AND 11000") << false;
+    QTest::newRow("small table, most rows deleted") << 3000 << QStringLiteral("rowid % 10 <> 0") << true;
+}
+
+// The cross tables keep a key per rowid up to the last one: a table whose
+// rowids were mostly given up must be counted otherwise.
+void TallyDatabaseTest::rowidDensity()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, deleted);
+    QFETCH(bool, close);
+    const std::string sql = deleted.isEmpty() ? std::string("SELECT 1") : "DELETE FROM WWW WHERE " + deleted.toStdString();
+    TallySource source(ChangedFixture(env.dir(), QStringLiteral("density-%1.mdb").arg(QTest::currentDataTag()), rows,
+                                      3, sql));
+    QCOMPARE(RowidsLieClose(source), close);
 }
 
 #include "TallyDatabaseTest.moc"

@@ -58,11 +58,7 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter,
         return false;
     if (!std::all_of(walked.begin(), walked.end(), [&source](const QString &column) { return source.hasIndex(column); }))
         return false;
-    const qint64 last = source.lastRowid();
-    qint64 rows = 0;
-    source.forEachRow({QStringLiteral("SELECT COUNT(*) FROM WWW"), {}},
-                      [&rows](sqlite3_stmt *row) { rows = sqlite3_column_int64(row, 0); });
-    return last < (qint64(1) << 27) && last <= 2 * rows + 1024;
+    return source.lastRowid() < (qint64(1) << 27) && RowidsLieClose(source);
 }
 
 // The keys of filter's records, read in rowid ranges two at a time

@@ -3,24 +3,48 @@
 
 namespace quilvo {
 
-bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
+namespace {
+
+constexpr int kRuns = 32;
+constexpr qint64 kRunRows = 128;
+
+struct SampledRows {
+    qint64 looked = 0; // the rows in the runs
+    qint64 kept = 0;   // those of them the filter keeps
+};
+
+// Runs of kRunRows rowids at kRuns places spread over the table.
+SampledRows SampleRuns(TallySource &source, const SqlCondition &filter, qint64 last)
 {
-    constexpr int kRuns = 32;
-    constexpr qint64 kRunRows = 128;
-    const qint64 last = source.lastRowid();
-    qint64 looked = 0;
-    qint64 kept = 0;
+    SampledRows sample;
     for (int i = 0; i < kRuns; ++i) {
         const qint64 first = 1 + last * i / kRuns;
         const SqlCondition run{QStringLiteral("rowid >= ? AND rowid < ?"), {first, first + kRunRows}};
         source.forEachRow({QStringLiteral("SELECT COUNT(*), SUM(%1) FROM WWW WHERE %2").arg(filter.text, run.text),
                            filter.values + run.values},
                           [&](sqlite3_stmt *row) {
-                              looked += sqlite3_column_int64(row, 0);
-                              kept += sqlite3_column_int64(row, 1);
+                              sample.looked += sqlite3_column_int64(row, 0);
+                              sample.kept += sqlite3_column_int64(row, 1);
                           });
     }
-    return kept * 4 >= looked && looked > 0;
+    return sample;
+}
+
+} // namespace
+
+bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
+{
+    const SampledRows sample = SampleRuns(source, filter, source.lastRowid());
+    return sample.kept * 4 >= sample.looked && sample.looked > 0;
+}
+
+bool RowidsLieClose(TallySource &source)
+{
+    const qint64 last = source.lastRowid();
+    // Below this the runs overlap, and an array by rowid is small anyway.
+    if (last <= 2 * kRuns * kRunRows)
+        return true;
+    return SampleRuns(source, {QStringLiteral("1"), {}}, last).looked * 2 >= kRuns * kRunRows;
 }
 
 } // namespace quilvo

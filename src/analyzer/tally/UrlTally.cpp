@@ -9,6 +9,7 @@
 #include "analyzer/tally/UrlGroupCounter.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <iterator>
 
 namespace quilvo {
 
@@ -34,13 +35,17 @@ std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &spli
     std::vector<SqlCondition> ranges{{QStringLiteral("対象URL IS NULL"), {}}};
     for (const SqlCondition &range : TextRanges(QStringLiteral("対象URL"), splits))
         ranges.push_back(range);
-    const std::vector<std::vector<UrlCount>> parts =
+    std::vector<std::vector<UrlCount>> parts =
         OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, &tally](TallySource &connection, int part) {
             return tally(connection, ranges[size_t(part)]);
         });
-    std::vector<UrlCount> rows;
+    size_t count = 0;
     for (const std::vector<UrlCount> &part : parts)
-        rows.insert(rows.end(), part.begin(), part.end());
+        count += part.size();
+    std::vector<UrlCount> rows;
+    rows.reserve(count);
+    for (std::vector<UrlCount> &part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(rows));
     std::stable_sort(rows.begin(), rows.end(), [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
     return rows;
 }
