@@ -471,14 +471,22 @@ QTEST_GUILESS_MAIN(TallyDatabaseTest)
 void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
 {
     QTest::addColumn<SqlCondition>("filter");
-    QTest::addColumn<bool>("indexed");
-    QTest::newRow("whole table") << SqlCondition{} << true;
-    QTest::newRow("most records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}} << true;
+    QTest::addColumn<QString>("file"); // how the file differs from an imported one
+    QTest::newRow("whole table") << SqlCondition{} << QString();
+    QTest::newRow("most records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}}
+                                  << QString();
     QTest::newRow("a third") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}}
-                             << true;
-    QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}} << true;
+                             << QString();
+    QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}}
+                                 << QString();
     // An aborted import leaves a file without its text indexes.
-    QTest::newRow("whole table, no text index") << SqlCondition{} << false;
+    QTest::newRow("whole table, no text index") << SqlCondition{}
+                                                << QStringLiteral("DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;");
+    // Indexes walked by SQLite instead of read from the file's pages.
+    QTest::newRow("whole table, write-ahead log") << SqlCondition{} << QStringLiteral("PRAGMA journal_mode = WAL;");
+    QTest::newRow("a third, write-ahead log")
+        << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}}
+        << QStringLiteral("PRAGMA journal_mode = WAL;");
 }
 
 // The cross tables number the texts of a large filter's records through the
@@ -488,7 +496,7 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
 void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
 {
     QFETCH(SqlCondition, filter);
-    QFETCH(bool, indexed);
+    QFETCH(QString, file);
     // "/Rare.htm" sorts first but only an error shows it; two NULL texts.
     const std::string changes = std::string("INSERT INTO WWW (ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ, 接続日時, ｻｰﾋﾞｽ状態, 対象URL) VALUES"
                                             " ('10.0.0.1', '2023-05-01 10:00:00', '404 Not Found', '/Rare.htm'),"
@@ -496,9 +504,8 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts()
                                             " ('host.lan', '2023-05-02 12:00:00', '200 OK', '/RARE.htm');"
                                             "UPDATE WWW SET 対象URL = NULL WHERE rowid IN (5, 2000);"
                                             "UPDATE WWW SET ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = NULL WHERE rowid = 7;") +
-                                (indexed ? "" : "DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;");
-    const QString path = ChangedFixture(env.dir(), indexed ? QStringLiteral("spellings.mdb") : QStringLiteral("unindexed.mdb"),
-                                        3000, 11, changes);
+                                file.toStdString();
+    const QString path = ChangedFixture(env.dir(), QStringLiteral("spellings-%1.mdb").arg(qHash(file)), 3000, 11, changes);
     TallySource source(path);
     CrossTableBuilder clientUrl;
     CrossTableBuilder urlHour;

@@ -6,17 +6,17 @@
 
 namespace quilvo {
 
-void IndexRuns::walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit,
+void IndexRuns::walk(TallySource &source, const QString &column, const IndexWalkRange &range, qint64 rowidLimit,
                      ValueFilter *values)
 {
     // At most one entry per rowid below the limit. Growing the list would copy
     // it and touch twice its pages; the reserve is address space until used.
     m_rowids.reserve(size_t(rowidLimit));
-    source.visitRecords(IndexWalk(column, range), [this, &column, rowidLimit, values](RecordValues row) {
-        const qint64 rowid = ValueInt64(row, 0);
-        if (rowid < 0 || rowid >= rowidLimit || (values != nullptr && !values->keeps(row[1])))
+    WalkIndexEntries(source, column, range, [this, &column, rowidLimit, values](const IndexEntry &entry) {
+        const qint64 rowid = entry.rowid;
+        if (rowid < 0 || rowid >= rowidLimit || (values != nullptr && !values->keeps(entry.text)))
             return;
-        const std::string_view text = ValueText(row, 1);
+        const std::string_view text = entry.text.value_or(std::string_view());
         if (m_runs.empty() || text != runText(m_runs.back())) {
             const std::string_view groupText = m_runs.empty() ? std::string_view() : runText(m_runs[m_groupRun]);
             const int order = m_runs.empty() ? 1

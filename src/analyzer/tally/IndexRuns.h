@@ -23,7 +23,7 @@ public:
     // rowid at or above rowidLimit (at most 2^32), and with values an entry
     // whose text it does not keep, is left out. A NULL reads as empty text.
     // Throws StepError.
-    void walk(TallySource &source, const QString &column, const SqlCondition &range, qint64 rowidLimit,
+    void walk(TallySource &source, const QString &column, const IndexWalkRange &range, qint64 rowidLimit,
               ValueFilter *values = nullptr);
 
     size_t entryCount() const { return m_rowids.size(); }
@@ -98,10 +98,10 @@ auto VisitIndexInRanges(TallySource &source, const QString &column, const SqlCon
                         Visit visit)
 {
     return WalkIndexInRanges(source, column, filter,
-                             [&](TallySource &connection, const std::vector<SqlCondition> &walks, ValueFilter *values,
-                                 int range) {
+                             [&](TallySource &connection, const std::vector<IndexWalkRange> &walks,
+                                 ValueFilter *values, int range) {
                                  IndexRuns runs;
-                                 for (const SqlCondition &walk : walks)
+                                 for (const IndexWalkRange &walk : walks)
                                      runs.walk(connection, column, walk, rowidLimit, values);
                                  return visit(runs, range);
                              });

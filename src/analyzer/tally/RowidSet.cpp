@@ -19,13 +19,13 @@ RowidSet KeptRowids(TallySource &source, const SqlCondition &filter)
     if (!client.isEmpty() && source.hasIndex(client)) {
         // Tested once per address along the address index, not per record.
         parts = WalkIndexInRanges(source, client, filter,
-                                  [&client](TallySource &connection, const std::vector<SqlCondition> &walks,
+                                  [&client](TallySource &connection, const std::vector<IndexWalkRange> &walks,
                                             ValueFilter *values, int) {
                                       RowidSet rows;
-                                      for (const SqlCondition &walk : walks) {
-                                          connection.visitRecords(IndexWalk(client, walk), [&rows, values](RecordValues row) {
-                                              if (values == nullptr || values->keeps(row[1]))
-                                                  rows.insert(ValueInt64(row, 0));
+                                      for (const IndexWalkRange &walk : walks) {
+                                          WalkIndexEntries(connection, client, walk, [&rows, values](const IndexEntry &entry) {
+                                              if (values == nullptr || values->keeps(entry.text))
+                                                  rows.insert(entry.rowid);
                                           });
                                       }
                                       return rows;

@@ -2,6 +2,7 @@
 #include "analyzer/logdb/ColumnSplit.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/tally/HalvesScan.h"
+#include "analyzer/tally/IndexRanges.h"
 #include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
@@ -32,9 +33,7 @@ std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
 template <typename Tally>
 std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &splits, Tally tally)
 {
-    std::vector<SqlCondition> ranges{{QStringLiteral("対象URL IS NULL"), {}}};
-    for (const SqlCondition &range : TextRanges(QStringLiteral("対象URL"), splits))
-        ranges.push_back(range);
+    const std::vector<TextBounds> ranges = SplitBounds(splits);
     std::vector<std::vector<UrlCount>> parts =
         OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, &tally](TallySource &connection, int part) {
             return tally(connection, ranges[size_t(part)]);
@@ -53,7 +52,7 @@ std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &spli
 // The groups of the records in rows within range in NOCASE order, walking
 // the URL index: a group's entries lie together, ordered by rowid, so its
 // first kept entry is its first record. Only kept entries' URLs are read.
-std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &range, const RowidSet &rows)
+std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range, const RowidSet &rows)
 {
     std::vector<UrlCount> groups;
     std::string group;
@@ -62,10 +61,10 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
         if (count > 0)
             groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
     };
-    source.visitRecords(IndexWalk(QStringLiteral("対象URL"), range), [&](RecordValues row) {
-        if (!rows.contains(ValueInt64(row, 0)))
+    WalkIndexEntries(source, QStringLiteral("対象URL"), {range, {}}, [&](const IndexEntry &entry) {
+        if (!rows.contains(entry.rowid))
             return;
-        const std::string_view url = ValueText(row, 1);
+        const std::string_view url = entry.text.value_or(std::string_view());
         const int order = count > 0 ? CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) : 1;
         if (order == 0) {
             ++count;
@@ -88,7 +87,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const SqlCondition &rang
 std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QStringList &splits)
 {
     const RowidSet rows = KeptRowids(source, filter);
-    return TallyInRanges(source, splits, [&rows](TallySource &s, const SqlCondition &range) {
+    return TallyInRanges(source, splits, [&rows](TallySource &s, const TextBounds &range) {
         return WalkUrlIndex(s, range, rows);
     });
 }
@@ -119,8 +118,8 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())
         return CountBroadFilter(source, filter, splits);
-    return TallyInRanges(source, splits, [](TallySource &s, const SqlCondition &range) {
-        return Collect(s, UrlTallySql(range));
+    return TallyInRanges(source, splits, [](TallySource &s, const TextBounds &range) {
+        return Collect(s, UrlTallySql(BoundsCondition(QStringLiteral("対象URL"), range)));
     });
 }
 

@@ -32,17 +32,17 @@ ValueFilter::ValueFilter(TallySource &connection, const QString &column, const S
     m_test = connection.prepare(sql, QVariantList{QVariant()} + filter.values);
 }
 
-bool ValueFilter::keeps(sqlite3_value *value)
+bool ValueFilter::keeps(const std::optional<std::string_view> &text)
 {
-    const bool null = sqlite3_value_type(value) == SQLITE_NULL;
+    const bool null = !text;
     if (null && m_nullKept)
         return *m_nullKept;
-    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    const std::string_view text(data, null ? 0 : size_t(sqlite3_value_bytes(value)));
-    if (!null && m_hasLast && text == m_lastText)
+    if (!null && m_hasLast && *text == m_lastText)
         return m_lastKept;
     sqlite3_reset(m_test.get());
-    if (sqlite3_bind_value(m_test.get(), 1, value) != SQLITE_OK)
+    const int bound = null ? sqlite3_bind_null(m_test.get(), 1)
+                           : sqlite3_bind_text(m_test.get(), 1, text->data(), int(text->size()), SQLITE_STATIC);
+    if (bound != SQLITE_OK)
         ThrowSqliteError(m_db, QStringLiteral("cannot test the tally's filter"));
     const int rc = sqlite3_step(m_test.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -51,7 +51,7 @@ bool ValueFilter::keeps(sqlite3_value *value)
         m_nullKept = rc == SQLITE_ROW;
         return *m_nullKept;
     }
-    m_lastText.assign(text);
+    m_lastText.assign(*text);
     m_hasLast = true;
     m_lastKept = rc == SQLITE_ROW;
     return m_lastKept;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quilvo {
 
@@ -25,10 +26,10 @@ public:
     // collation. Throws StepError.
     ValueFilter(TallySource &connection, const QString &column, const SqlCondition &filter);
 
-    // Whether filter keeps a record whose column holds value (NULL
-    // included); a value equal to the last one is not tested again.
-    // Throws StepError.
-    bool keeps(sqlite3_value *value);
+    // Whether filter keeps a record whose column holds text (nullopt for
+    // NULL); a text equal to the last one is not tested again. Throws
+    // StepError.
+    bool keeps(const std::optional<std::string_view> &text);
 
 private:
     sqlite3 *m_db;
