@@ -381,6 +381,8 @@ void TallyDatabaseTest::urlTallyKeepsIndexGroups_data()
     QTest::newRow("whole table, NULL URLs") << "null URLs" << SqlCondition{};
     QTest::newRow("most records, NULL URLs")
         << "null URLs" << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("2*")}};
+    // An aborted import leaves a file without its text indexes.
+    QTest::newRow("whole table, no URL index") << "unindexed" << SqlCondition{};
 }
 
 // A filtered tally sorts the kept records, the whole table is tallied in
@@ -393,8 +395,13 @@ void TallyDatabaseTest::urlTallyKeepsIndexGroups()
     QFETCH(SqlCondition, filter);
     const QString nullUrls = ChangedFixture(env.dir(), QStringLiteral("null-urls.mdb"), 3000, 7,
                                             "UPDATE WWW SET 対象URL = NULL WHERE rowid % 97 = 0;");
-    TallySource source(fixture == "small" ? small : fixture == "random" ? random : nullUrls);
-    QVERIFY(source.queryPlan(UrlTallySql(filter)).join(' ').contains("INDEX 対象URL"));
+    const QString unindexed =
+        ChangedFixture(env.dir(), QStringLiteral("no-url-index.mdb"), 3000, 7, "DROP INDEX 対象URL;");
+    const std::map<QString, QString> files{
+        {"small", small}, {"random", random}, {"null URLs", nullUrls}, {"unindexed", unindexed}};
+    TallySource source(files.at(fixture));
+    if (fixture != "unindexed")
+        QVERIFY(source.queryPlan(UrlTallySql(filter)).join(' ').contains("INDEX 対象URL"));
     std::vector<UrlCount> byIndex;
     source.forEachRow(UrlTallySql(filter), [&byIndex](sqlite3_stmt *row) {
         const std::string_view url = ColumnText(row, 0);

@@ -49,10 +49,11 @@ std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &spli
     return rows;
 }
 
-// The groups of the records in rows within range in NOCASE order, walking
-// the URL index: a group's entries lie together, ordered by rowid, so its
-// first kept entry is its first record. Only kept entries' URLs are read.
-std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range, const RowidSet &rows)
+// The groups of the records in rows (every record for null) within range in
+// NOCASE order, walking the URL index: a group's entries lie together,
+// ordered by rowid, so its first kept entry is its first record. Only kept
+// entries' URLs are read.
+std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range, const RowidSet *rows)
 {
     std::vector<UrlCount> groups;
     std::string group;
@@ -62,7 +63,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
             groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
     };
     WalkIndexEntries(source, QStringLiteral("対象URL"), {range, {}}, [&](const IndexEntry &entry) {
-        if (!rows.contains(entry.rowid))
+        if (rows != nullptr && !rows->contains(entry.rowid))
             return;
         const std::string_view url = entry.text.value_or(std::string_view());
         const int order = count > 0 ? CompareNocase(int(url.size()), url.data(), int(group.size()), group.data()) : 1;
@@ -88,7 +89,7 @@ std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &
 {
     const RowidSet rows = KeptRowids(source, filter);
     return TallyInRanges(source, splits, [&rows](TallySource &s, const TextBounds &range) {
-        return WalkUrlIndex(s, range, rows);
+        return WalkUrlIndex(s, range, &rows);
     });
 }
 
@@ -111,16 +112,17 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
 {
     // SQLite's own GROUP BY would fetch every row in URL order to test a
     // filter; without the URL index (an aborted import) there is no order to walk.
-    if (!filter.isEmpty() && (!KeepsManyRecords(source, filter) || !source.hasIndex(QStringLiteral("対象URL"))))
+    const bool urlIndex = source.hasIndex(QStringLiteral("対象URL"));
+    if (!filter.isEmpty() && (!KeepsManyRecords(source, filter) || !urlIndex))
         return CountNarrowFilter(source, filter);
-    const QStringList splits = SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn);
+    const QStringList splits =
+        urlIndex ? SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn) : QStringList();
     if (splits.isEmpty())
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())
         return CountBroadFilter(source, filter, splits);
-    return TallyInRanges(source, splits, [](TallySource &s, const TextBounds &range) {
-        return Collect(s, UrlTallySql(BoundsCondition(QStringLiteral("対象URL"), range)));
-    });
+    return TallyInRanges(source, splits,
+                         [](TallySource &s, const TextBounds &range) { return WalkUrlIndex(s, range, nullptr); });
 }
 
 } // namespace quilvo
