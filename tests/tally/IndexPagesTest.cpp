@@ -88,7 +88,11 @@ void IndexPagesTest::initTestCase()
                           "UPDATE WWW SET 対象URL = CAST('/blob' AS BLOB) WHERE rowid = 4;"
                           "UPDATE WWW SET 対象URL = '/long/' || lower(hex(randomblob(600 + rowid % 9000)))"
                           " WHERE rowid % 7 = 0;"
-                          "UPDATE WWW SET 対象URL = upper(対象URL) WHERE rowid % 11 = 0;";
+                          "UPDATE WWW SET 対象URL = upper(対象URL) WHERE rowid % 11 = 0;"
+                          "UPDATE WWW SET 接続日時 = replace(接続日時, ' ', 'T') WHERE rowid % 13 = 0;"
+                          "UPDATE WWW SET 接続日時 = replace(接続日時, ' ', 't') WHERE rowid % 17 = 0;"
+                          "UPDATE WWW SET 接続日時 = '2023-07-01T09:00:00' WHERE rowid = 20;"
+                          "UPDATE WWW SET 接続日時 = '2023-07-01t09:00:00' WHERE rowid = 21;";
     large = env.dir() + QStringLiteral("pages 32k.mdb");
     small = env.dir() + QStringLiteral("pages 4k.mdb");
     for (const QString &path : {large, small}) {
@@ -107,6 +111,7 @@ void IndexPagesTest::entriesAsSqliteWalksThem_data()
     QTest::addColumn<TextBounds>("bounds");
     const QString url = QStringLiteral("対象URL");
     const QString client = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ");
+    const QString time = QStringLiteral("接続日時");
     for (const QString &file : {QStringLiteral("32k"), QStringLiteral("4k")}) {
         const auto row = [&file](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(file + QStringLiteral(", ") + QLatin1String(name)));
@@ -121,6 +126,10 @@ void IndexPagesTest::entriesAsSqliteWalksThem_data()
         row("an empty range") << file << url << TextBounds{false, "/b", "/a"};
         row("client addresses") << file << client << TextBounds{false, "B", {}};
         row("client NULLs") << file << client << TextBounds{true, {}, {}};
+        // The time index orders by bytes.
+        row("times") << file << time << TextBounds{};
+        // "T" sorts before "_" by bytes, "t" after it.
+        row("times in a range") << file << time << TextBounds{false, "2023-06-30 23", "2023-07-01_"};
     }
 }
 
@@ -147,8 +156,8 @@ void IndexPagesTest::leftToSqlite_data()
     QTest::newRow("partial") << QStringLiteral("CREATE INDEX part ON WWW(対象URL) WHERE ｻｰﾋﾞｽ状態 > '3';")
                              << QStringLiteral("part");
     QTest::newRow("descending") << QStringLiteral("CREATE INDEX down ON WWW(対象URL DESC);") << QStringLiteral("down");
-    QTest::newRow("other collation") << QStringLiteral("CREATE INDEX bin ON WWW(対象URL COLLATE BINARY);")
-                                     << QStringLiteral("bin");
+    QTest::newRow("other collation") << QStringLiteral("CREATE INDEX trim ON WWW(対象URL COLLATE RTRIM);")
+                                     << QStringLiteral("trim");
 }
 
 // A file or an index the reader does not know is left to SQLite, and the

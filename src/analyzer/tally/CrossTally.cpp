@@ -3,6 +3,7 @@
 #include "analyzer/tally/CrossTableBuilder.h"
 #include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/IndexNumbers.h"
+#include "analyzer/tally/IndexRanges.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
@@ -61,22 +62,42 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter,
     return source.lastRowid() < (qint64(1) << 27) && RowidsLieClose(source);
 }
 
-// The keys of filter's records, read in rowid ranges two at a time
-// (key(text of column) for each, by a copy of key per range) into keys by
-// rowid.
+// Sets keys[rowid] to key(text) (NULL as empty text), refusing a rowid
+// beyond the keys.
+template <typename Key> void SetKey(RowidKeys &keys, qint64 rowid, std::string_view text, Key &key)
+{
+    if (rowid < 0 || quint64(rowid) >= keys.size())
+        throw StepError(QStringLiteral("the table WWW changed while it was read"));
+    keys[size_t(rowid)] = key(text);
+}
+
+// The keys of filter's records (key(text of column) for each, by a copy of
+// key per part) into keys by rowid, two parts at a time. Every record's
+// comes from column's index (its entries are far smaller than the records),
+// split at one sampled text; a filter's records are read in rowid ranges.
 template <typename Key>
 RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, const QString &column, Key key)
 {
     const qint64 last = source.lastRowid();
     RowidKeys keys = FilledInParallel(size_t(last) + 1, kNotKept);
     struct Done {};
+    if (filter.isEmpty() && source.hasIndex(column)) {
+        // One split: the index's order may differ from the sample's, so two
+        // splits might not be in order.
+        const std::vector<TextBounds> parts = SplitBounds(SampledSplitTexts(source.handle(), column, 2));
+        OnTwoConnectionsInTurn(source, int(parts.size()), [&](TallySource &connection, int part) {
+            WalkIndexEntries(connection, column, {parts[size_t(part)], {}},
+                             [&keys, partKey = key](const IndexEntry &entry) mutable {
+                                 SetKey(keys, entry.rowid, entry.text.value_or(std::string_view()), partKey);
+                             });
+            return Done{};
+        });
+        return keys;
+    }
     OnTwoConnectionsInTurn(source, kPartsInTurn, [&](TallySource &connection, int part) {
         const RecordScan scan = RowidScan(SqlCondition::And(filter, RowidPart(last, part, kPartsInTurn)), {column});
-        connection.visitRecords(scan, [&keys, rangeKey = key](RecordValues row) mutable {
-            const qint64 rowid = ValueInt64(row, 0);
-            if (rowid < 0 || quint64(rowid) >= keys.size())
-                throw StepError(QStringLiteral("the table WWW changed while it was read"));
-            keys[size_t(rowid)] = rangeKey(ValueText(row, 1));
+        connection.visitRecords(scan, [&keys, partKey = key](RecordValues row) mutable {
+            SetKey(keys, ValueInt64(row, 0), ValueText(row, 1), partKey);
         });
         return Done{};
     });

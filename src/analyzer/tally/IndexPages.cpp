@@ -62,8 +62,17 @@ std::optional<QString> QueryText(sqlite3 *connection, const char *sql, const QSt
 
 struct IndexPages::Walk {
     const TextBounds &bounds;
+    bool nocase;
     void (*call)(void *, const IndexEntry &);
     void *callable;
+
+    // The order of the index's collation.
+    int compare(std::string_view a, const std::string &b) const
+    {
+        if (nocase)
+            return CompareNocase(int(a.size()), a.data(), int(b.size()), b.data());
+        return a.compare(std::string_view(b)); // as unsigned bytes, then length, as memcmp
+    }
 
     // -1 before the bounds, 0 within, 1 past them, for an entry in index order.
     int place(const std::optional<std::string_view> &text, bool blob) const
@@ -74,11 +83,9 @@ struct IndexPages::Walk {
             return -1;
         if (blob) // BLOBs sort after every text
             return bounds.below ? 1 : 0;
-        if (bounds.from && CompareNocase(int(text->size()), text->data(), int(bounds.from->size()),
-                                         bounds.from->data()) < 0)
+        if (bounds.from && compare(*text, *bounds.from) < 0)
             return -1;
-        if (bounds.below && CompareNocase(int(text->size()), text->data(), int(bounds.below->size()),
-                                          bounds.below->data()) >= 0)
+        if (bounds.below && compare(*text, *bounds.below) >= 0)
             return 1;
         return 0;
     }
@@ -91,7 +98,8 @@ IndexPages::IndexPages(sqlite3 *connection, const QString &path)
 
 IndexPages::IndexPages(IndexPages &&other) noexcept
     : m_connection(std::exchange(other.m_connection, nullptr)), m_file(std::move(other.m_file)),
-      m_pageSize(other.m_pageSize), m_usable(other.m_usable), m_pageCount(other.m_pageCount), m_root(other.m_root)
+      m_nocase(other.m_nocase), m_pageSize(other.m_pageSize), m_usable(other.m_usable),
+      m_pageCount(other.m_pageCount), m_root(other.m_root)
 {
 }
 
@@ -113,7 +121,8 @@ std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &p
     const std::optional<QString> root = QueryText(
         connection, "SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = 'WWW'",
         index);
-    // One column, ascending, NOCASE, every row: what the walk's order and bounds assume.
+    // One column, ascending, every row, and a collation compared here: what
+    // the walk's order and bounds assume.
     const std::optional<QString> shape = QueryText(
         connection,
         "SELECT group_concat(coalesce(name, '') || '|' || coll || '|' || desc, ',') FROM pragma_index_xinfo(?1)"
@@ -121,7 +130,8 @@ std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &p
         index);
     const std::optional<QString> partial =
         QueryText(connection, "SELECT partial FROM pragma_index_list('WWW') WHERE name = ?1", index);
-    if (!root || shape != index + QStringLiteral("|NOCASE|0") || partial != QStringLiteral("0"))
+    pages.m_nocase = shape == index + QStringLiteral("|NOCASE|0");
+    if (!root || (!pages.m_nocase && shape != index + QStringLiteral("|BINARY|0")) || partial != QStringLiteral("0"))
         return std::nullopt;
     if (!pages.m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
@@ -157,7 +167,7 @@ void IndexPages::readPage(quint32 number, std::vector<unsigned char> &buffer)
 
 void IndexPages::walk(const TextBounds &bounds, void (*call)(void *, const IndexEntry &), void *callable)
 {
-    Walk walk{bounds, call, callable};
+    Walk walk{bounds, m_nocase, call, callable};
     m_pages.resize(kMaxDepth);
     m_pagesRead = 0;
     walkTree(walk, m_root, 0);

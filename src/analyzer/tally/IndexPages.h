@@ -19,8 +19,9 @@
 namespace quilvo {
 
 // Which entries of a text index a walk takes: the NULL ones only, or the
-// texts from `from` (included) to `below` (excluded) in NOCASE order,
-// either end open. As in SQL, a text range holds no NULL.
+// texts from `from` (included) to `below` (excluded) in the index's order
+// (NOCASE, or BINARY for the time), either end open. As in SQL, a text
+// range holds no NULL.
 struct TextBounds {
     bool nulls = false;
     std::optional<std::string> from;
@@ -77,6 +78,7 @@ private:
 
     sqlite3 *m_connection = nullptr; // holds the read transaction; null once moved from
     std::unique_ptr<QFile> m_file;
+    bool m_nocase = true; // else the index orders by bytes (BINARY)
     quint32 m_pageSize = 0;
     quint32 m_usable = 0;
     quint32 m_pageCount = 0;
