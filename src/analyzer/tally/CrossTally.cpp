@@ -4,6 +4,7 @@
 #include "analyzer/tally/HalvesScan.h"
 #include "analyzer/tally/IndexNumbers.h"
 #include "analyzer/tally/IndexRanges.h"
+#include "analyzer/tally/RowidSet.h"
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
@@ -72,23 +73,30 @@ template <typename Key> void SetKey(RowidKeys &keys, qint64 rowid, std::string_v
 }
 
 // The keys of filter's records (key(text of column) for each, by a copy of
-// key per part) into keys by rowid, two parts at a time. Every record's
-// comes from column's index (its entries are far smaller than the records),
-// split at one sampled text; a filter's records are read in rowid ranges.
+// key per part) into keys by rowid, two parts at a time. For every record,
+// or those of a filter on the client address (their rowids gathered along
+// the address index first), they come from column's index, whose entries
+// are far smaller than the records, split at one sampled text; any other
+// filter's records are read in rowid ranges.
 template <typename Key>
 RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, const QString &column, Key key)
 {
     const qint64 last = source.lastRowid();
     RowidKeys keys = FilledInParallel(size_t(last) + 1, kNotKept);
     struct Done {};
-    if (filter.isEmpty() && source.hasIndex(column)) {
+    const QString client = ClientFilterColumn(filter);
+    if ((filter.isEmpty() || (!client.isEmpty() && source.hasIndex(client))) && source.hasIndex(column)) {
+        std::optional<RowidSet> kept;
+        if (!filter.isEmpty())
+            kept = KeptRowids(source, filter);
         // One split: the index's order may differ from the sample's, so two
         // splits might not be in order.
         const std::vector<TextBounds> parts = SplitBounds(SampledSplitTexts(source.handle(), column, 2));
         OnTwoConnectionsInTurn(source, int(parts.size()), [&](TallySource &connection, int part) {
             WalkIndexEntries(connection, column, {parts[size_t(part)], {}},
-                             [&keys, partKey = key](const IndexEntry &entry) mutable {
-                                 SetKey(keys, entry.rowid, entry.text.value_or(std::string_view()), partKey);
+                             [&keys, &kept, partKey = key](const IndexEntry &entry) mutable {
+                                 if (!kept || kept->contains(entry.rowid))
+                                     SetKey(keys, entry.rowid, entry.text.value_or(std::string_view()), partKey);
                              });
             return Done{};
         });
