@@ -145,6 +145,8 @@ private slots:
     void visitorErrorStopsTheScan();
     void rowidDensity_data();
     void rowidDensity();
+    void filterScansTable_data();
+    void filterScansTable();
 
 private:
     test::TestEnvironment env;
@@ -486,6 +488,8 @@ void TallyDatabaseTest::crossTablesAgreeWithHashedTexts_data()
                              << QString();
     QTest::newRow("few records") << SqlCondition{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}}
                                  << QString();
+    QTest::newRow("few records, found by an index")
+        << SqlCondition{QStringLiteral("対象URL = ?"), {QStringLiteral("/rare.htm")}} << QString();
     // An aborted import leaves a file without its text indexes.
     QTest::newRow("whole table, no text index") << SqlCondition{}
                                                 << QStringLiteral("DROP INDEX 対象URL; DROP INDEX ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ;");
@@ -610,6 +614,29 @@ void TallyDatabaseTest::rowidDensity()
     TallySource source(ChangedFixture(env.dir(), QStringLiteral("density-%1.mdb").arg(QTest::currentDataTag()), rows,
                                       3, sql));
     QCOMPARE(RowidsLieClose(source), close);
+}
+
+void TallyDatabaseTest::filterScansTable_data()
+{
+    QTest::addColumn<SqlCondition>("filter");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("status") << SqlCondition{QStringLiteral("(ｻｰﾋﾞｽ状態 >= '4' AND ｻｰﾋﾞｽ状態 < '6')"), {}} << true;
+    QTest::newRow("pattern on an indexed column")
+        << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}} << true;
+    QTest::newRow("one URL") << SqlCondition{QStringLiteral("対象URL = ?"), {QStringLiteral("/a")}} << false;
+    QTest::newRow("address ranges") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ >= ? AND ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?"),
+                                                    {QStringLiteral("10."), QStringLiteral("10/")}}
+                                    << false;
+}
+
+// A filter SQLite answers by reading every row is counted along the indexes
+// whatever it keeps; one it seeks through an index is not.
+void TallyDatabaseTest::filterScansTable()
+{
+    QFETCH(SqlCondition, filter);
+    QFETCH(bool, scans);
+    TallySource source(random);
+    QCOMPARE(FilterScansTable(source, filter), scans);
 }
 
 #include "TallyDatabaseTest.moc"

@@ -49,14 +49,15 @@ private:
 };
 
 // Whether to count along the URL index: for the whole table and for a filter
-// that keeps many records; a few records are cheaper to hash one by one.
+// that keeps many records or that SQLite finds only by reading the whole
+// table; a few records found through an index are cheaper to hash one by one.
 // The columns walked must have their indexes. The keys are kept by rowid,
 // so the rowids must lie close together (a table filled by imports and
 // merges always has them so), and a key holds a record's number within a
 // part of the table in 27 bits.
 bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter, const QStringList &walked)
 {
-    if (!filter.isEmpty() && !KeepsManyRecords(source, filter))
+    if (!filter.isEmpty() && !KeepsManyRecords(source, filter) && !FilterScansTable(source, filter))
         return false;
     if (!std::all_of(walked.begin(), walked.end(), [&source](const QString &column) { return source.hasIndex(column); }))
         return false;

@@ -1,5 +1,6 @@
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallySource.h"
+#include <algorithm>
 
 namespace quilvo {
 
@@ -36,6 +37,13 @@ bool KeepsManyRecords(TallySource &source, const SqlCondition &filter)
 {
     const SampledRows sample = SampleRuns(source, filter, source.lastRowid());
     return sample.kept * 4 >= sample.looked && sample.looked > 0;
+}
+
+bool FilterScansTable(TallySource &source, const SqlCondition &filter)
+{
+    const QStringList plan =
+        source.queryPlan({QStringLiteral("SELECT rowid FROM WWW WHERE ") + filter.text, filter.values});
+    return std::any_of(plan.begin(), plan.end(), [](const QString &line) { return line.startsWith(QLatin1String("SCAN")); });
 }
 
 bool RowidsLieClose(TallySource &source)

@@ -12,6 +12,10 @@ class TallySource;
 // rows spread over the table. Throws StepError.
 bool KeepsManyRecords(TallySource &source, const SqlCondition &filter);
 
+// Whether SQLite reads the whole table (or a whole index) to find filter's
+// records, rather than seeking them through an index. Throws StepError.
+bool FilterScansTable(TallySource &source, const SqlCondition &filter);
+
 // Whether at least about half the rowids up to the table's last are in use,
 // judged from runs of rowids spread over it: an array by rowid then costs at
 // most twice the records. Throws StepError.

@@ -81,10 +81,10 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
     return groups;
 }
 
-// A filter that SQLite can answer only by reading every row keeps many of
-// them: their rowids are gathered first (KeptRowids), then the URL index is
-// walked in ranges two at a time, counting the kept entries. No
-// record is fetched in URL order and no URL is hashed.
+// A filter that keeps many records, or that SQLite answers only by reading
+// every row: the rowids are gathered first (KeptRowids), then the URL index
+// is walked in ranges two at a time, counting the kept entries. No record is
+// fetched in URL order and no URL is hashed.
 std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QStringList &splits)
 {
     const RowidSet rows = KeptRowids(source, filter);
@@ -113,7 +113,8 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
     // SQLite's own GROUP BY would fetch every row in URL order to test a
     // filter; without the URL index (an aborted import) there is no order to walk.
     const bool urlIndex = source.hasIndex(QStringLiteral("対象URL"));
-    if (!filter.isEmpty() && (!KeepsManyRecords(source, filter) || !urlIndex))
+    if (!filter.isEmpty() &&
+        (!urlIndex || (!KeepsManyRecords(source, filter) && !FilterScansTable(source, filter))))
         return CountNarrowFilter(source, filter);
     const QStringList splits =
         urlIndex ? SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn) : QStringList();
