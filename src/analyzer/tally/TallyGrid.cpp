@@ -86,7 +86,8 @@ QString TallyGrid::cellText(int row, int column) const
 void TallyGrid::appendCsvLine(std::string &out, int row) const
 {
     const int source = m_order[size_t(row)];
-    AppendCsvField(out, key(source).toUtf8().toStdString());
+    const QByteArray utf8 = key(source).toUtf8();
+    AppendCsvField(out, std::string_view(utf8.constData(), size_t(utf8.size())));
     const auto appendCount = [&out](qint64 value) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
