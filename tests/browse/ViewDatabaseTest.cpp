@@ -469,8 +469,8 @@ void ViewDatabaseTest::wholeTableDayCount_data()
     QTest::newRow("a number") << QStringList{"2024-01-07 10:00:00"} << true;
 }
 
-// The whole table's dates are counted through the time index; the counting
-// query stays the reference, odd times included.
+// The dates are counted through the time index, of the whole table and of a
+// view's records; the counting query stays the reference, odd times included.
 void ViewDatabaseTest::wholeTableDayCount()
 {
     QFETCH(QStringList, times);
@@ -482,9 +482,10 @@ void ViewDatabaseTest::wholeTableDayCount()
         std::vector<std::string> texts;
         for (const QString &time : times)
             texts.push_back(time.toStdString());
-        for (const std::string &time : texts) {
+        for (size_t i = 0; i < texts.size(); ++i) {
             LogRow row;
-            row.accessTime = time;
+            row.accessTime = texts[i];
+            row.status = i % 3 == 1 ? "404 Not Found" : "200 OK";
             writer.append(row);
         }
     }
@@ -495,10 +496,13 @@ void ViewDatabaseTest::wholeTableDayCount()
         BuildLogIndexes(raw.get(), path);
     }
     const LogDatabase days(path, LogAccess::ReadOnly);
-    QSqlQuery reference(days.database());
-    QVERIFY(reference.exec(QStringLiteral("SELECT COUNT(DISTINCT substr(接続日時, 1, 10)) FROM WWW")) &&
-            reference.next());
-    QCOMPARE(GetRealDayCnt(days.database(), {}), reference.value(0).toInt());
+    for (const SqlCondition &condition : {SqlCondition{}, NormalOnlyTerm(), ErrorTerm()}) {
+        QSqlQuery reference(days.database());
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.text;
+        QVERIFY(reference.exec(QStringLiteral("SELECT COUNT(DISTINCT substr(接続日時, 1, 10)) FROM WWW") + where) &&
+                reference.next());
+        QCOMPARE(GetRealDayCnt(days.database(), condition), reference.value(0).toInt());
+    }
 }
 
 QTEST_GUILESS_MAIN(ViewDatabaseTest)

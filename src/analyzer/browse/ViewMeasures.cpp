@@ -87,20 +87,32 @@ QDateTime AccessTime(const QVariant &value)
     return QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The whole table's dates, one seek of the 接続日時 index per date, where
-// every time starts with an ASCII "YYYY-MM-DD"-long prefix; nullopt leaves
-// the odd tables to the counting query.
-std::optional<int> CountDatesByIndex(QSqlDatabase db)
+// The dates of condition's records (every record's for an empty one), one
+// seek of the 接続日時 index per date: each walks the index from a date's
+// start to its first record within condition, so all of them together read
+// the index at most once. Where every such time starts with an ASCII
+// "YYYY-MM-DD"-long prefix; nullopt leaves the odd tables, and a file
+// without the index, to the counting query.
+std::optional<int> CountDatesByIndex(QSqlDatabase db, const SqlCondition &condition)
 {
+    QSqlQuery index(db);
+    RunSingleRow(index, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = '接続日時'"),
+                 {});
+    if (index.value(0).toInt() == 0)
+        return std::nullopt;
+    // Another index the condition could use would find its records again for every date.
+    const QString from = QStringLiteral(" FROM WWW INDEXED BY 接続日時");
     QSqlQuery first(db);
-    RunSingleRow(first, QStringLiteral("SELECT MIN(接続日時), typeof(MIN(接続日時)) FROM WWW"), {});
+    RunSingleRow(first, QStringLiteral("SELECT MIN(接続日時), typeof(MIN(接続日時))") + from + WhereOf(condition),
+                 condition.values);
     if (first.value(0).isNull())
         return 0;
     if (first.value(1).toString() != QLatin1String("text"))
         return std::nullopt; // numbers sort before every text
     QSqlQuery next(db);
     next.setForwardOnly(true);
-    if (!next.prepare(QStringLiteral("SELECT MIN(接続日時) FROM WWW WHERE 接続日時 >= ?")))
+    const QString within = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition.text);
+    if (!next.prepare(QStringLiteral("SELECT MIN(接続日時)") + from + QStringLiteral(" WHERE 接続日時 >= ?") + within))
         throw SqlStepError(next.lastError());
     QByteArray time = first.value(0).toString().toUtf8();
     int days = 0;
@@ -112,6 +124,8 @@ std::optional<int> CountDatesByIndex(QSqlDatabase db)
         ++days;
         date[9] = char(date[9] + 1); // the first text after every text of this date
         next.addBindValue(QString::fromLatin1(date));
+        for (const QVariant &value : condition.values)
+            next.addBindValue(value);
         if (!next.exec() || !next.next())
             throw SqlStepError(next.lastError());
         if (next.value(0).isNull())
@@ -163,10 +177,8 @@ qint64 CountViewRecords(QSqlDatabase db, const ViewQueryRow &row, const SqlCondi
 
 int GetRealDayCnt(QSqlDatabase db, const SqlCondition &condition)
 {
-    if (condition.isEmpty()) {
-        if (const std::optional<int> days = CountDatesByIndex(db))
-            return *days;
-    }
+    if (const std::optional<int> days = CountDatesByIndex(db, condition))
+        return *days;
     QSqlQuery query(db);
     RunSingleRow(query, QStringLiteral("SELECT COUNT(DISTINCT substr(接続日時, 1, 10)) FROM WWW") + WhereOf(condition),
                  condition.values);
