@@ -147,6 +147,8 @@ private slots:
     void rowidDensity();
     void filterScansTable_data();
     void filterScansTable();
+    void splitAnd_data();
+    void splitAnd();
 
 private:
     test::TestEnvironment env;
@@ -545,10 +547,15 @@ void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps_data()
     QTest::newRow("below a text") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ < ?"), {QStringLiteral("b")}};
     QTest::newRow("NULL addresses") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ IS NULL"), {}};
     QTest::newRow("empty addresses") << SqlCondition{QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ = ''"), {}};
+    // The address side along the index, the other side on the table.
+    QTest::newRow("global view, normal requests")
+        << SqlCondition::And(BuildKindCondition(ViewKind::GlobalAddresses, inputs).condition, NormalOnlyTerm());
+    QTest::newRow("errors, typed address") << SqlCondition::And(
+        ErrorTerm(), {QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ like ?"), {QStringLiteral("host*")}});
 }
 
-// A filter on the client address alone is tested once per address, apart
-// from the table: it must keep exactly the records SQLite keeps, whatever the
+// A filter on the client address alone (or the address side of an AND) is
+// tested once per address, apart from the table: it must keep exactly the records SQLite keeps, whatever the
 // letter case, for NULL and empty addresses too.
 void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps()
 {
@@ -559,9 +566,9 @@ void TallyDatabaseTest::clientFilterKeepsWhatSqliteKeeps()
         " (NULL, '2023-05-01 10:00:00', '200 OK', '/a'), ('', '2023-05-01 10:00:01', '200 OK', '/a'),"
         " ('HOST.LAN', '2023-05-01 11:00:00', '200 OK', '/a'), ('host.lan', '2023-05-01 11:00:01', '200 OK', '/a'),"
         " ('Alpha', '2023-05-01 11:00:02', '200 OK', '/a'), ('192.168.0.9', '2023-05-01 11:00:03', '200 OK', '/a'),"
-        " (NULL, '2023-05-01 12:00:00', '200 OK', '/a'), ('HOST.LAN', '2023-05-01 12:00:01', '200 OK', '/a');");
+        " (NULL, '2023-05-01 12:00:00', '200 OK', '/a'), ('HOST.LAN', '2023-05-01 12:00:01', '404 Not Found', '/a');");
     TallySource source(path);
-    QCOMPARE(ClientFilterColumn(filter), QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ"));
+    QVERIFY(GathersAlongAddressIndex(source, filter));
     std::set<qint64> expected;
     source.forEachRow({QStringLiteral("SELECT rowid FROM WWW WHERE ") + filter.text, filter.values},
                       [&expected](sqlite3_stmt *row) { expected.insert(sqlite3_column_int64(row, 0)); });
@@ -637,6 +644,38 @@ void TallyDatabaseTest::filterScansTable()
     QFETCH(bool, scans);
     TallySource source(random);
     QCOMPARE(FilterScansTable(source, filter), scans);
+}
+
+void TallyDatabaseTest::splitAnd_data()
+{
+    QTest::addColumn<SqlCondition>("filter");
+    QTest::addColumn<SqlCondition>("first"); // empty: not an AND
+    QTest::addColumn<SqlCondition>("second");
+    const SqlCondition a{QStringLiteral("x like ? OR y = ')'"), {QStringLiteral("a*")}};
+    const SqlCondition b{QStringLiteral("(z >= ?) AND (\"w(\" < ?)"), {1, 2}};
+    const SqlCondition c{QStringLiteral("v IS NULL"), {}};
+    QTest::newRow("two sides") << SqlCondition::And(a, b) << a << b;
+    QTest::newRow("nested") << SqlCondition::And(SqlCondition::And(a, c), b) << SqlCondition::And(a, c) << b;
+    QTest::newRow("or") << SqlCondition::Or(a, b) << SqlCondition{} << SqlCondition{};
+    QTest::newRow("and, then or") << SqlCondition::Or(SqlCondition{QStringLiteral("(p) AND (q)"), {}}, c)
+                                  << SqlCondition{} << SqlCondition{};
+    QTest::newRow("a side alone") << a << SqlCondition{} << SqlCondition{};
+    QTest::newRow("sides that close early") << SqlCondition{QStringLiteral("(p) AND (q) OR (r)"), {}} << SqlCondition{}
+                                            << SqlCondition{};
+}
+
+// Only a filter that SqlCondition::And made is taken apart, into exactly its sides.
+void TallyDatabaseTest::splitAnd()
+{
+    QFETCH(SqlCondition, filter);
+    QFETCH(SqlCondition, first);
+    QFETCH(SqlCondition, second);
+    const auto sides = SplitAnd(filter);
+    QCOMPARE(sides.has_value(), !first.isEmpty());
+    if (sides) {
+        QCOMPARE(sides->first, first);
+        QCOMPARE(sides->second, second);
+    }
 }
 
 #include "TallyDatabaseTest.moc"

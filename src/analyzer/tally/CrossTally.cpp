@@ -76,17 +76,16 @@ template <typename Key> void SetKey(RowidKeys &keys, qint64 rowid, std::string_v
 // The keys of filter's records (key(text of column) for each, by a copy of
 // key per part) into keys by rowid, two parts at a time. For every record,
 // or those of a filter on the client address (their rowids gathered along
-// the address index first), they come from column's index, whose entries
-// are far smaller than the records, split at one sampled text; any other
-// filter's records are read in rowid ranges.
+// the address index first, KeptRowids), they come from column's index,
+// whose entries are far smaller than the records, split at one sampled
+// text; any other filter's records are read in rowid ranges.
 template <typename Key>
 RowidKeys ReadKeys(TallySource &source, const SqlCondition &filter, const QString &column, Key key)
 {
     const qint64 last = source.lastRowid();
     RowidKeys keys = FilledInParallel(size_t(last) + 1, kNotKept);
     struct Done {};
-    const QString client = ClientFilterColumn(filter);
-    if ((filter.isEmpty() || (!client.isEmpty() && source.hasIndex(client))) && source.hasIndex(column)) {
+    if ((filter.isEmpty() || GathersAlongAddressIndex(source, filter)) && source.hasIndex(column)) {
         std::optional<RowidSet> kept;
         if (!filter.isEmpty())
             kept = KeptRowids(source, filter);

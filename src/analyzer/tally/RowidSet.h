@@ -24,6 +24,7 @@ public:
         return word < m_words.size() && (m_words[word] >> (rowid % 64) & 1) != 0;
     }
     void unite(const RowidSet &other);
+    void intersect(const RowidSet &other);
 
 private:
     std::vector<quint64> m_words;
@@ -31,7 +32,12 @@ private:
 
 // The rowids of filter's records, read in parts two at a time: along the
 // address index for a filter on the client address only, else from the
-// table. Throws StepError.
+// table; for an AND of a filter on the address and another one, those that
+// both keep. Throws StepError.
 RowidSet KeptRowids(TallySource &source, const SqlCondition &filter);
+
+// Whether KeptRowids(filter) gathers the rowids along the address index,
+// for all of filter or one side of its AND. Throws StepError.
+bool GathersAlongAddressIndex(TallySource &source, const SqlCondition &filter);
 
 } // namespace quilvo

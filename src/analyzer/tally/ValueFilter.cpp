@@ -22,6 +22,52 @@ QString ClientFilterColumn(const SqlCondition &filter)
     return named == LogColumnNames()[0] ? named : QString();
 }
 
+namespace {
+
+// Where the parenthesis opened at text[0] closes, outside quoted literals and
+// names, and how many placeholders lie before it; nullopt when it does not.
+std::optional<std::pair<qsizetype, qsizetype>> ClosingParenthesis(QStringView text)
+{
+    int depth = 0;
+    qsizetype placeholders = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            ++placeholders;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth <= 0) {
+            return depth == 0 && text.startsWith(QLatin1Char('(')) ? std::optional(std::pair{i, placeholders})
+                                                                     : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::pair<SqlCondition, SqlCondition>> SplitAnd(const SqlCondition &filter)
+{
+    const QStringView text(filter.text);
+    const std::optional<std::pair<qsizetype, qsizetype>> first = ClosingParenthesis(text);
+    const QLatin1String join(") AND (");
+    if (!first || !text.mid(first->first).startsWith(join))
+        return std::nullopt;
+    // The second side runs from its own parenthesis to the end of the text.
+    const qsizetype second = first->first + join.size() - 1;
+    const std::optional<std::pair<qsizetype, qsizetype>> last = ClosingParenthesis(text.mid(second));
+    if (!last || second + last->first != text.size() - 1 || first->second + last->second != filter.values.size())
+        return std::nullopt;
+    return std::pair{SqlCondition{text.mid(1, first->first - 1).toString(), filter.values.mid(0, first->second)},
+                     SqlCondition{text.mid(second + 1, last->first - 1).toString(), filter.values.mid(first->second)}};
+}
+
 ValueFilter::ValueFilter(TallySource &connection, const QString &column, const SqlCondition &filter)
     : m_db(connection.handle())
 {

@@ -8,6 +8,7 @@
 #include "analyzer/logdb/SqliteCalls.h"
 #include <QString>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ class TallySource;
 // The client address column when filter reads that column of WWW only;
 // empty otherwise.
 QString ClientFilterColumn(const SqlCondition &filter);
+
+// The two sides of a filter made by SqlCondition::And ("(a) AND (b)", a's
+// values first); nullopt for any other filter.
+std::optional<std::pair<SqlCondition, SqlCondition>> SplitAnd(const SqlCondition &filter);
 
 class ValueFilter {
 public:
