@@ -57,7 +57,7 @@ private:
 // part of the table in 27 bits.
 bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter, const QStringList &walked)
 {
-    if (!filter.isEmpty() && !KeepsManyRecords(source, filter) && !FilterScansTable(source, filter))
+    if (!filter.isEmpty() && !FilterReadsMostOfTable(source, filter))
         return false;
     if (!std::all_of(walked.begin(), walked.end(), [&source](const QString &column) { return source.hasIndex(column); }))
         return false;

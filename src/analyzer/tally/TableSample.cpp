@@ -46,6 +46,11 @@ bool FilterScansTable(TallySource &source, const SqlCondition &filter)
     return std::any_of(plan.begin(), plan.end(), [](const QString &line) { return line.startsWith(QLatin1String("SCAN")); });
 }
 
+bool FilterReadsMostOfTable(TallySource &source, const SqlCondition &filter)
+{
+    return KeepsManyRecords(source, filter) || FilterScansTable(source, filter);
+}
+
 bool RowidsLieClose(TallySource &source)
 {
     const qint64 last = source.lastRowid();

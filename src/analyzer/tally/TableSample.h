@@ -16,6 +16,11 @@ bool KeepsManyRecords(TallySource &source, const SqlCondition &filter);
 // records, rather than seeking them through an index. Throws StepError.
 bool FilterScansTable(TallySource &source, const SqlCondition &filter);
 
+// Whether finding filter's records costs about a reading of the whole
+// table anyway: it keeps many of them (KeepsManyRecords), or SQLite finds
+// them only by scanning (FilterScansTable). Throws StepError.
+bool FilterReadsMostOfTable(TallySource &source, const SqlCondition &filter);
+
 // Whether at least about half the rowids up to the table's last are in use,
 // judged from runs of rowids spread over it: an array by rowid then costs at
 // most twice the records. Throws StepError.

@@ -26,29 +26,6 @@ std::vector<UrlCount> Collect(TallySource &source, const BoundSql &query)
     return rows;
 }
 
-// The groups in URL ranges two at a time (a group lies wholly in one range;
-// the NULL URLs, which no text range holds, come first); tally gives a
-// range's groups in the tally's order. The ranges come in NOCASE order, so a
-// stable sort by count alone keeps equal counts in it.
-template <typename Tally>
-std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &splits, Tally tally)
-{
-    const std::vector<TextBounds> ranges = SplitBounds(splits);
-    std::vector<std::vector<UrlCount>> parts =
-        OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, &tally](TallySource &connection, int part) {
-            return tally(connection, ranges[size_t(part)]);
-        });
-    size_t count = 0;
-    for (const std::vector<UrlCount> &part : parts)
-        count += part.size();
-    std::vector<UrlCount> rows;
-    rows.reserve(count);
-    for (std::vector<UrlCount> &part : parts)
-        std::move(part.begin(), part.end(), std::back_inserter(rows));
-    std::stable_sort(rows.begin(), rows.end(), [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
-    return rows;
-}
-
 // The groups of the records in rows (every record for null) within range in
 // NOCASE order, walking the URL index: a group's entries lie together,
 // ordered by rowid, so its first kept entry is its first record. Only kept
@@ -81,6 +58,29 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
     return groups;
 }
 
+// The groups of the records in rows (every record for null) in URL ranges
+// two at a time (a group lies wholly in one range; the NULL URLs, which no
+// text range holds, come first), by count descending. The ranges come in
+// NOCASE order, so a stable sort by count alone keeps equal counts in it.
+std::vector<UrlCount> TallyInRanges(TallySource &source, const QStringList &splits, const RowidSet *rows)
+{
+    const std::vector<TextBounds> ranges = SplitBounds(splits);
+    std::vector<std::vector<UrlCount>> parts =
+        OnTwoConnectionsInTurn(source, int(ranges.size()), [&ranges, rows](TallySource &connection, int part) {
+            return WalkUrlIndex(connection, ranges[size_t(part)], rows);
+        });
+    size_t count = 0;
+    for (const std::vector<UrlCount> &part : parts)
+        count += part.size();
+    std::vector<UrlCount> ranked;
+    ranked.reserve(count);
+    for (std::vector<UrlCount> &part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(ranked));
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const UrlCount &a, const UrlCount &b) { return a.count > b.count; });
+    return ranked;
+}
+
 // A filter that keeps many records, or that SQLite answers only by reading
 // every row: the rowids are gathered first (KeptRowids), then the URL index
 // is walked in ranges two at a time, counting the kept entries. No record is
@@ -88,9 +88,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
 std::vector<UrlCount> CountBroadFilter(TallySource &source, const SqlCondition &filter, const QStringList &splits)
 {
     const RowidSet rows = KeptRowids(source, filter);
-    return TallyInRanges(source, splits, [&rows](TallySource &s, const TextBounds &range) {
-        return WalkUrlIndex(s, range, &rows);
-    });
+    return TallyInRanges(source, splits, &rows);
 }
 
 // A narrow filter's records (found through an index) counted by the program
@@ -113,8 +111,7 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
     // SQLite's own GROUP BY would fetch every row in URL order to test a
     // filter; without the URL index (an aborted import) there is no order to walk.
     const bool urlIndex = source.hasIndex(QStringLiteral("対象URL"));
-    if (!filter.isEmpty() &&
-        (!urlIndex || (!KeepsManyRecords(source, filter) && !FilterScansTable(source, filter))))
+    if (!filter.isEmpty() && (!urlIndex || !FilterReadsMostOfTable(source, filter)))
         return CountNarrowFilter(source, filter);
     const QStringList splits =
         urlIndex ? SampledSplitTexts(source.handle(), QStringLiteral("対象URL"), kPartsInTurn) : QStringList();
@@ -122,8 +119,7 @@ std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filte
         return Collect(source, UrlTallySql(filter));
     if (!filter.isEmpty())
         return CountBroadFilter(source, filter, splits);
-    return TallyInRanges(source, splits,
-                         [](TallySource &s, const TextBounds &range) { return WalkUrlIndex(s, range, nullptr); });
+    return TallyInRanges(source, splits, nullptr);
 }
 
 } // namespace quilvo
