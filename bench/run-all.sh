@@ -24,7 +24,7 @@ largest=${sizes##* }
 mkdir -p "$work"
 source "$(dirname "$0")/timing.sh"
 
-for tool in "$build/src/cli/quilvo-cli" "$build/bench/gen-ncsa-log" "$build/bench/view-bench" \
+for tool in "$build/bin/quilvo-cli" "$build/bench/gen-ncsa-log" "$build/bench/view-bench" \
             "$build/bench/tally-bench" /usr/bin/time; do
     [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done
@@ -32,7 +32,10 @@ builds=(current)
 [ -n "$base" ] && builds+=(baseline)
 has_goaccess=$(command -v goaccess > /dev/null && echo yes || echo no)
 
-cli_of() { if [ "$1" = current ]; then echo "$build/src/cli/quilvo-cli"; else echo "$base/src/cli/quilvo-cli"; fi; }
+# A baseline built before the programs moved to bin/ has its CLI under src/cli/.
+base_cli=$base/bin/quilvo-cli
+[ -n "$base" ] && [ ! -x "$base_cli" ] && base_cli=$base/src/cli/quilvo-cli
+cli_of() { if [ "$1" = current ]; then echo "$build/bin/quilvo-cli"; else echo "$base_cli"; fi; }
 dir_of() { if [ "$1" = current ]; then echo "$build"; else echo "$base"; fi; }
 
 results=$work/all-results.txt # lines: build<TAB>figure<TAB>seconds

@@ -15,7 +15,7 @@ build=${1:?usage: run-import-bench.sh BUILD_DIR [WORK_DIR]}
 work=${2:-${TMPDIR:-/tmp}/quilvo-bench}
 runs=${RUNS:-3}
 sizes=${SIZES:-"1000000 10000000"}
-cli=$build/src/cli/quilvo-cli
+cli=$build/bin/quilvo-cli
 gen=$build/bench/gen-ncsa-log
 
 for tool in "$cli" "$gen" /usr/bin/time; do

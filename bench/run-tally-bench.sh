@@ -15,7 +15,7 @@ build=${1:?usage: run-tally-bench.sh BUILD_DIR [WORK_DIR]}
 work=${2:-${TMPDIR:-/tmp}/quilvo-bench}
 runs=${RUNS:-3}
 lines=${LINES:-1000000}
-cli=$build/src/cli/quilvo-cli
+cli=$build/bin/quilvo-cli
 for tool in "$cli" "$build/bench/gen-ncsa-log" "$build/bench/tally-bench" /usr/bin/time; do
     [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
 done

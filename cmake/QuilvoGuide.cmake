@@ -1,8 +1,8 @@
-# The operation guide "quilvo.pdf": built beside the analyzer in the build
+# The operation guide "quilvo.pdf": built beside the programs in the build
 # tree, installed with the documentation, and found by the analyzer in
 # either place (see HelpGuide.cpp).
 include(GNUInstallDirs)
-set(QUILVO_GUIDE_PDF "${CMAKE_BINARY_DIR}/src/analyzer/quilvo.pdf")
+set(QUILVO_GUIDE_PDF "${QUILVO_PROGRAM_DIR}/quilvo.pdf")
 set(QUILVO_GUIDE_SOURCE "${CMAKE_SOURCE_DIR}/docs/guide/quilvo-guide.md")
 set(QUILVO_GUIDE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/doc/quilvo")
 # The installed guide's folder seen from the installed program's folder, so
