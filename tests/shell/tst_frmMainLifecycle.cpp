@@ -42,6 +42,7 @@ private slots:
     void normalClosePlacementRoundTrip();
     void maximisedCloseKeepsStoredPlacement();
     void directoryFallbacks();
+    void foldersStartInDefaultDir();
     void shutdownDeletesWorkingFileOnly();
     void childWindowsCloseFirst();
     void tiling_data();
@@ -131,15 +132,31 @@ void TestFrmMainLifecycle::directoryFallbacks()
     f.store.Write(kSettings, QStringLiteral("dataPath"), gone);
     f.store.Write(kSettings, QStringLiteral("dataPath2"), kept);
     f.store.Write(kSettings, QStringLiteral("CSVPath"), gone);
+    f.state.DefaultDir = f.env.dir() + QStringLiteral("documents/");
+    QVERIFY(QDir().mkpath(f.state.DefaultDir));
     auto window = f.Open();
     QCOMPARE(window->settings().dataPath, f.state.TempDir);
     QCOMPARE(window->settings().dataPath2, kept);
-    QCOMPARE(window->settings().csvPath, f.state.AppDir);
+    QCOMPARE(window->settings().csvPath, f.state.DefaultDir);
     QVERIFY(QDir(kept).isEmpty()); // the probe file is gone again
     window->close();
     QCOMPARE(f.Stored(QStringLiteral("dataPath")), f.state.TempDir);
     QCOMPARE(f.Stored(QStringLiteral("dataPath2")), kept);
-    QCOMPARE(f.Stored(QStringLiteral("CSVPath")), f.state.AppDir);
+    QCOMPARE(f.Stored(QStringLiteral("CSVPath")), f.state.DefaultDir);
+}
+
+// A program folder that cannot be written (installed under /usr/bin): the save
+// and CSV folders start in the default folder chosen for it instead.
+void TestFrmMainLifecycle::foldersStartInDefaultDir()
+{
+    Fixture f;
+    const QString documents = f.env.dir() + QStringLiteral("documents/");
+    QVERIFY(QDir().mkpath(documents));
+    f.state = MakeApplicationState(f.state.AppDir, f.state.TempDir, {}, documents);
+    QCOMPARE(f.state.SaveFileName, documents + QStringLiteral("QuilvoN.mdb"));
+    auto window = f.Open();
+    QCOMPARE(window->settings().dataPath2, documents);
+    QCOMPARE(window->settings().csvPath, documents);
 }
 
 void TestFrmMainLifecycle::shutdownDeletesWorkingFileOnly()

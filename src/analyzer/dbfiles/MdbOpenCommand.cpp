@@ -26,13 +26,13 @@ QString MdbOpenCommand::FileFilter()
     return QStringLiteral("Access形式 (*.mdb)");
 }
 
-QString MdbOpenCommand::ProposedMergeSaveName(const QString &appDir, const QString &firstPath)
+QString MdbOpenCommand::ProposedMergeSaveName(const QString &folder, const QString &firstPath)
 {
     QString name = PathPart(firstPath, PathMode::FileName);
     const qsizetype dot = name.indexOf(QLatin1String(".mdb"), 0, Qt::CaseInsensitive);
     if (dot >= 0)
         name.truncate(dot);
-    return appDir + name + QStringLiteral(".mdb");
+    return folder + name + QStringLiteral(".mdb");
 }
 
 void MdbOpenCommand::Run(LoadMode mode)
@@ -113,7 +113,7 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
         break;
     }
     ReplaceFile(mergingFile, workingFile);
-    return Loaded{workingFile, ProposedMergeSaveName(state.AppDir, state.FileList.first()), DataSource::WorkingFile,
+    return Loaded{workingFile, ProposedMergeSaveName(state.DefaultDir, state.FileList.first()), DataSource::WorkingFile,
                   QFileInfo(workingFile).size()};
 }
 

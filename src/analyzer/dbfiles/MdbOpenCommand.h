@@ -22,10 +22,10 @@ public:
 
     // The file dialog's only filter.
     static QString FileFilter();
-    // The proposed save name of a merge: appDir (with its trailing separator)
+    // The proposed save name of a merge: folder (with its trailing separator)
     // + the name part of firstPath with its first ".mdb" (any case) and what
     // follows replaced by ".mdb"; ".mdb" appended when it has none.
-    static QString ProposedMergeSaveName(const QString &appDir, const QString &firstPath);
+    static QString ProposedMergeSaveName(const QString &folder, const QString &firstPath);
 
 private:
     // What a load makes live once its files are read.

@@ -74,7 +74,7 @@ frmMain::~frmMain()
 
 void frmMain::Load()
 {
-    m_settings = AnalyzerSettings::Load(m_store, m_state.AppDir);
+    m_settings = AnalyzerSettings::Load(m_store, m_state.DefaultDir);
     m_view.ListWindowState = ListWindowShowFromValue(m_settings.cWinSize);
     m_view.PrivateAddressList = m_settings.privateIp;
     ApplyPlacement(*this, PlacementAtLoad(m_settings));
@@ -258,9 +258,9 @@ void frmMain::ApplyDirectoryFallbacks()
     if (!DirWritable(m_settings.dataPath))
         m_settings.dataPath = m_state.TempDir;
     if (!DirWritable(m_settings.dataPath2))
-        m_settings.dataPath2 = m_state.TempDir;
+        m_settings.dataPath2 = m_state.DefaultDir;
     if (!DirWritable(m_settings.csvPath))
-        m_settings.csvPath = m_state.AppDir;
+        m_settings.csvPath = m_state.DefaultDir;
 }
 
 void frmMain::ToolMake()

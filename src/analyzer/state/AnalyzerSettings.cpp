@@ -53,12 +53,12 @@ void ReadPlacement(const SettingsStore &store, AnalyzerSettings &s)
     s.mainHeight = store.ReadNumber(section, key::MainHeight, s.mainHeight);
 }
 
-void ReadSettingsSection(const SettingsStore &store, const QString &appDir, AnalyzerSettings &s)
+void ReadSettingsSection(const SettingsStore &store, const QString &defaultDir, AnalyzerSettings &s)
 {
     const QString &section = kSettingsSection;
-    s.dataPath = store.Read(section, key::DataPath, appDir);
-    s.dataPath2 = store.Read(section, key::DataPath2, appDir);
-    s.csvPath = store.Read(section, key::CsvPath, appDir);
+    s.dataPath = store.Read(section, key::DataPath, defaultDir);
+    s.dataPath2 = store.Read(section, key::DataPath2, defaultDir);
+    s.csvPath = store.Read(section, key::CsvPath, defaultDir);
     s.openFlg = store.ReadInt(section, key::OpenFlg, s.openFlg);
     s.cWinSize = store.ReadInt(section, key::CWinSize, s.cWinSize);
     s.prnBackC = store.ReadInt(section, key::PrnBackC, s.prnBackC);
@@ -82,11 +82,11 @@ void ReadTallyAndExclusion(const SettingsStore &store, AnalyzerSettings &s)
 
 } // namespace
 
-AnalyzerSettings AnalyzerSettings::Load(const SettingsStore &store, const QString &appDir)
+AnalyzerSettings AnalyzerSettings::Load(const SettingsStore &store, const QString &defaultDir)
 {
     AnalyzerSettings s;
     ReadPlacement(store, s);
-    ReadSettingsSection(store, appDir, s);
+    ReadSettingsSection(store, defaultDir, s);
     s.ryakuField = store.Read(QLatin1String(settings::kFieldItem), key::RyakuField, kDefaultRyakuField);
     s.siteiIp = store.Read(kIpAddressSection, key::SiteiIp, QStringLiteral("192.168.*"));
     s.pingIp = store.Read(kIpAddressSection, key::PingIp, QStringLiteral("127.0.0.1"));

@@ -44,7 +44,7 @@ struct AnalyzerSettings {
     // Settings
     int winState = 0;                                                             // 0 normal, 1 minimised, 2 maximised
     double mainLeft = 1000, mainTop = 1000, mainWidth = 10410, mainHeight = 6800; // twips
-    QString dataPath, dataPath2, csvPath; // directories with trailing separator; default AppDir
+    QString dataPath, dataPath2, csvPath; // directories with trailing separator; default the state's DefaultDir
     int openFlg = 1;
     int cWinSize = 2;
     int prnBackC = 1;
@@ -65,7 +65,7 @@ struct AnalyzerSettings {
     QString typ;
 
     // Every key above from the store; absent or non-numeric values give the defaults.
-    static AnalyzerSettings Load(const SettingsStore &store, const QString &appDir);
+    static AnalyzerSettings Load(const SettingsStore &store, const QString &defaultDir);
     // The keys the main window writes at shutdown (placement only when winState is 0).
     void StoreAtShutdown(SettingsStore &store) const;
     // The keys the display options write on OK: RyakuField, LineFeedTp, IP0..IP6, OpenFlg.

@@ -20,6 +20,7 @@ enum class DataSource : int {
 
 struct ApplicationState {
     QString AppDir;       // the program's directory, with its trailing separator
+    QString DefaultDir;   // save and CSV names default here: AppDir, or the documents folder where AppDir is read-only
     QString TempDir;      // holds the working database; trailing separator
     QString DbName;       // the database the views read
     QString SaveFileName; // the file that 上書き保存 writes
@@ -41,13 +42,16 @@ inline constexpr char kWorkingDbName[] = "logN.mdb";
 // A merge is built here and replaces the working database only when it is
 // complete, so a cancelled or failed merge leaves the earlier data in place.
 inline constexpr char kMergingDbName[] = "logN-merge.mdb";
-// The default save file's name inside AppDir.
+// The default save file's name inside DefaultDir.
 inline constexpr char kDefaultSaveName[] = "QuilvoN.mdb";
 
-// State at start: AppDir, SaveFileName, TempDir and DbName in that order from
-// the given directories (both with their trailing separator), connect text empty.
-ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName);
-// The same from the platform: the program's directory, TMP/TEMP and the system name.
+// State at start: AppDir, DefaultDir, SaveFileName, TempDir and DbName in that
+// order from the given directories (each with its trailing separator; an empty
+// defaultDir is appDir), connect text empty.
+ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName,
+                                      const QString &defaultDir = {});
+// The same from the platform: the program's directory, the default folder
+// chosen for it, TMP/TEMP and the system name.
 ApplicationState StartApplicationState();
 
 } // namespace quilvo
