@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -21,6 +22,9 @@ private slots:
     void startsWhereHandedIn();
     void okAndCancel_data();
     void okAndCancel();
+    void okTakesTheClickedDirectory_data();
+    void okTakesTheClickedDirectory();
+    void openAndClosedFoldersLookApart();
     void makesDirectory_data();
     void makesDirectory();
 };
@@ -70,6 +74,58 @@ void TestFrmDir::okAndCancel()
     QTest::mouseClick(d.cmd[button], Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.dirPath(), env.dir() + result);
+}
+
+// One click highlights an entry without opening it; OK takes what is highlighted.
+void TestFrmDir::okTakesTheClickedDirectory_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("a subdirectory") << "data/sub";
+    QTest::newRow("the directory above") << "";
+}
+
+void TestFrmDir::okTakesTheClickedDirectory()
+{
+    QFETCH(QString, clicked);
+    TestEnvironment env;
+    QDir(env.path()).mkpath(QStringLiteral("data/sub"));
+    frmDir d(env.dir() + QStringLiteral("data"), env.path(), nullptr);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QString target = QDir::cleanPath(env.dir() + clicked);
+    QListWidgetItem *entry = nullptr;
+    for (int row = 0; row < d.Dir1->count(); ++row) {
+        if (d.Dir1->item(row)->text().trimmed() == QFileInfo(target).fileName())
+            entry = d.Dir1->item(row);
+    }
+    QVERIFY(entry);
+    QTest::mouseClick(d.Dir1->viewport(), Qt::LeftButton, {}, d.Dir1->visualItemRect(entry).center());
+    QCOMPARE(d.Dir1->path(), env.dir() + QStringLiteral("data")); // highlighted, not opened
+    QTest::mouseClick(d.cmd[0], Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.dirPath(), target);
+}
+
+// The open directory (and those above it) show an open folder, its
+// subdirectories a closed one, and the two pictures differ plainly.
+void TestFrmDir::openAndClosedFoldersLookApart()
+{
+    TestEnvironment env;
+    QDir(env.path()).mkpath(QStringLiteral("data/sub"));
+    frmDir d(env.dir() + QStringLiteral("data"), env.path(), nullptr);
+    const auto image = [](const QListWidgetItem *item) { return item->icon().pixmap(16).toImage(); };
+    const QList<QListWidgetItem *> open = d.Dir1->findItems(QStringLiteral("data"), Qt::MatchEndsWith);
+    const QList<QListWidgetItem *> closed = d.Dir1->findItems(QStringLiteral("sub"), Qt::MatchEndsWith);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(image(d.Dir1->item(0)), image(open.first())); // the root is open too
+    const QImage a = image(open.first()), b = image(closed.first());
+    QCOMPARE(a.size(), b.size());
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    QVERIFY2(differing * 5 > a.width() * a.height(), qPrintable(QString::number(differing)));
 }
 
 void TestFrmDir::makesDirectory_data()

@@ -1,6 +1,6 @@
 #include "converter/gui/DirListBox.h"
+#include "converter/gui/FolderIcons.h"
 #include <QDir>
-#include <QStyle>
 
 namespace quilvo::converter {
 namespace {
@@ -56,11 +56,17 @@ void DirListBox::refresh()
     fill();
 }
 
+QString DirListBox::highlightedPath() const
+{
+    const QListWidgetItem *item = currentItem();
+    return item ? QDir::toNativeSeparators(item->data(kPathRole).toString()) : m_path;
+}
+
 void DirListBox::fill()
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = OpenFolderIcon();
+    const QIcon closed = ClosedFolderIcon();
     const QStringList chain = ChainFromRoot(QDir::fromNativeSeparators(m_path));
     for (int depth = 0; depth < chain.size(); ++depth) {
         auto *item = new QListWidgetItem(open, kIndent.repeated(depth) + ShownName(chain[depth]), this);

@@ -1,7 +1,8 @@
 #pragma once
 // The directory list of the dialogs: the open directory with the directories
-// above it (from the root) and, indented below it, its subdirectories. A
-// double click or Enter on an entry opens it.
+// above it (from the root), shown as open folders, and, indented below it,
+// its subdirectories. A click highlights an entry; a double click or Enter
+// opens it.
 #include <QListWidget>
 
 namespace quilvo::converter {
@@ -13,6 +14,8 @@ public:
 
     // The open directory (native separators, no trailing separator except at a root).
     QString path() const { return m_path; }
+    // The highlighted entry's directory (native separators), else the open one.
+    QString highlightedPath() const;
     // Opens directory; one that does not exist opens its nearest existing
     // parent. Emits pathChanged.
     void setPath(const QString &directory);

@@ -65,7 +65,8 @@ frmDir::frmDir(const QString &dirPath, const QString &programDir, QWidget *paren
 
 void frmDir::Choose()
 {
-    m_dirPath = Dir1->path();
+    // What the user sees highlighted, even when only clicked once.
+    m_dirPath = Dir1->highlightedPath();
     accept();
 }
 

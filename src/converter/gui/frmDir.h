@@ -19,7 +19,7 @@ public:
     // dirPath: the directory handed in (DirPath); empty starts in programDir.
     frmDir(const QString &dirPath, const QString &programDir, QWidget *parent);
 
-    // DirPath: after OK the directory chosen, otherwise the one handed in.
+    // DirPath: after OK the highlighted directory, otherwise the one handed in.
     QString dirPath() const { return m_dirPath; }
 
     std::array<QLabel *, 3> Label1;
