@@ -7,6 +7,7 @@
 #include "common/Platform.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -34,6 +35,7 @@ private slots:
     void toolOn();
     void longStatusTextKeepsWindowWidth_data();
     void longStatusTextKeepsWindowWidth();
+    void recordTextWholeAtFirstSize();
 };
 
 void TestFrmMain::menuEntries_data()
@@ -345,6 +347,24 @@ void TestFrmMain::longStatusTextKeepsWindowWidth()
     QCOMPARE(window->minimumSizeHint().width(), leastWidth);
     QCOMPARE(window->width(), width);
     QCOMPARE(window->statusPanels()->findChild<QWidget *>(panel)->toolTip(), text);
+}
+
+// At the main window's first size the record counts show whole beside a
+// save file text; the file name gives way.
+void TestFrmMain::recordTextWholeAtFirstSize()
+{
+    Fixture f;
+    auto window = f.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString record =
+        QStringLiteral("【2024.04.01～2024.04.14】総ﾚｺｰﾄﾞ数 1,234,567件 ／ 抽出件数 123,456件（ｸﾞﾛｰﾊﾞﾙｱﾄﾞﾚｽ対象）");
+    window->SetRecordText(record);
+    window->statusPanels()->SetPanel2(QStringLiteral("保存ﾌｧｲﾙ名：u_ex240401-u_ex240414.mdb（12,345KB）"));
+    const auto *panel = qobject_cast<QFrame *>(window->statusPanels()->findChild<QWidget *>(QStringLiteral("panel1")));
+    QVERIFY(panel);
+    QTRY_VERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(record),
+                 qPrintable(QString::number(panel->contentsRect().width())));
+    QVERIFY(window->statusPanels()->findChild<QWidget *>(QStringLiteral("panel2"))->width() > window->width() / 5);
 }
 
 QTEST_MAIN(TestFrmMain)

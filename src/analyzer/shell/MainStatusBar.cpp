@@ -9,8 +9,9 @@ namespace quilvo {
 // characters; what does not fit is elided.
 class StatusPanel : public QFrame {
 public:
-    // widthShare: the most of the bar's width the panel asks for.
-    StatusPanel(QWidget *parent, const char *name, double widthShare) : QFrame(parent), m_widthShare(widthShare)
+    // first: the panel to its left whose whole text comes first (null: none),
+    // so this one asks for what that leaves, and at least a quarter of the bar.
+    StatusPanel(QWidget *parent, const char *name, const StatusPanel *first) : QFrame(parent), m_first(first)
     {
         setObjectName(QLatin1String(name));
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -28,9 +29,12 @@ public:
 
     QSize sizeHint() const override
     {
-        const int share = int(parentWidget()->width() * m_widthShare);
+        const int bar = parentWidget()->width();
+        const int share = m_first ? std::max(bar / 4, bar - m_first->wholeWidth() - kRoomBeside) : bar;
         return withFrame(std::min(fontMetrics().horizontalAdvance(m_text), share));
     }
+    // The width that shows the whole text.
+    int wholeWidth() const { return withFrame(fontMetrics().horizontalAdvance(m_text)).width(); }
     QSize minimumSizeHint() const override { return withFrame(fontMetrics().horizontalAdvance(QStringLiteral("…"))); }
 
 protected:
@@ -52,13 +56,16 @@ private:
                 fontMetrics().height() + margins.top() + margins.bottom() + frame};
     }
 
+    // The bar's spacing and size grip beside the panels.
+    static constexpr int kRoomBeside = 32;
+
     QString m_text;
-    double m_widthShare;
+    const StatusPanel *m_first;
 };
 
 MainStatusBar::MainStatusBar(QWidget *parent)
-    : QStatusBar(parent), m_panel1(new StatusPanel(this, "panel1", 1.0)),
-      m_panel2(new StatusPanel(this, "panel2", 0.5))
+    : QStatusBar(parent), m_panel1(new StatusPanel(this, "panel1", nullptr)),
+      m_panel2(new StatusPanel(this, "panel2", m_panel1))
 {
     setObjectName(QStringLiteral("sbStatusBar"));
     // Permanent panels: a passing status tip never hides them.
@@ -78,6 +85,7 @@ void MainStatusBar::resizeEvent(QResizeEvent *event)
 void MainStatusBar::SetPanel1(const QString &text)
 {
     m_panel1->setText(text);
+    m_panel2->updateGeometry(); // its room follows panel 1's text
 }
 
 void MainStatusBar::SetPanel2(const QString &text)

@@ -2,8 +2,8 @@
 // The main window's status bar (sbStatusBar) with its two panels:
 // 1 the record count and period, 2 the save file text. A panel shows as much
 // of its text as fits, ending in an ellipsis, and the whole text as a tooltip:
-// a long text never widens the main window. Panel 2 asks for at most half
-// the bar, so that panel 1 keeps room.
+// a long text never widens the main window. Panel 1's text comes first:
+// panel 2 asks for what it leaves (at least a quarter of the bar).
 #include <QStatusBar>
 
 namespace quilvo {
