@@ -1,6 +1,7 @@
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/ListControlPanel.h"
+#include "analyzer/browse/ListWindowText.h"
 #include "analyzer/browse/LogListModel.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/frmDataGrid.h"
@@ -111,6 +112,8 @@ private slots:
     void panelStaysWholeAboveGrid_data();
     void panelStaysWholeAboveGrid();
     void restoredWindowOpensAtDesignSize();
+    void urlColumnTakesSpareWidth_data();
+    void urlColumnTakesSpareWidth();
     void fiveTiledWindowsEachShowRows_data();
     void fiveTiledWindowsEachShowRows();
     void lastWindowSetsStatus();
@@ -339,7 +342,8 @@ void tst_frmDataGrid::columnWidthsInTwips()
     const int dpi = w->grid()->logicalDpiX();
     QCOMPARE(w->grid()->columnWidth(0), TwipsToPixels(2880, dpi));
     w->grid()->horizontalHeader()->resizeSection(0, 150);
-    const int urlWidth = w->grid()->columnWidth(6);
+    // The URL column's own width, without what it shows of the window's spare width.
+    const int urlWidth = w->grid()->fittingColumnWidth(6, ColumnSampleText(6));
     Host(*w)->close();
     QCOMPARE(store.Read(section, QStringLiteral("colw0")), QString::number(std::lround(150 * 1440.0 / dpi)));
     QCOMPARE(store.Read(section, QStringLiteral("colw1")), QStringLiteral("1500"));
@@ -422,6 +426,41 @@ void tst_frmDataGrid::restoredWindowOpensAtDesignSize()
     Host(*w)->showMaximized();
     Host(*w)->showNormal();
     QTRY_COMPARE(w->size(), design);
+}
+
+// A maximised window leaves no empty space beside the columns: the URL column
+// takes it, and gives it back (unstored) when the window is restored.
+void tst_frmDataGrid::urlColumnTakesSpareWidth_data()
+{
+    QTest::addColumn<bool>("allColumns");
+    QTest::newRow("選択情報のみ") << false;
+    QTest::newRow("every column") << true;
+}
+
+void tst_frmDataGrid::urlColumnTakesSpareWidth()
+{
+    QFETCH(bool, allColumns);
+    area.resize(1400, 700);
+    frmDataGrid *w = Open(ViewKind::AllAddresses);
+    w->panel()->Check1->setChecked(!allColumns);
+    const DataGrid &grid = *w->grid();
+    const int own = grid.fittingColumnWidth(6, ColumnSampleText(6));
+    const auto othersWidth = [&grid] {
+        int sum = 0;
+        for (int i = 0; i < grid.model()->columnCount(); ++i)
+            sum += grid.isColumnHidden(i) || i == 6 ? 0 : grid.columnWidth(i);
+        return sum;
+    };
+    Host(*w)->showMaximized();
+    QTRY_COMPARE(othersWidth() + grid.columnWidth(6), grid.viewport()->width());
+    QVERIFY(grid.columnWidth(6) > own + 300);
+    Host(*w)->showNormal();
+    QTRY_COMPARE(grid.columnWidth(6), std::max(own, grid.viewport()->width() - othersWidth()));
+    const int dpi = grid.logicalDpiX();
+    Host(*w)->close();
+    area.resize(900, 600);
+    QCOMPARE(store.Read(QLatin1String(settings::kColWidth), QStringLiteral("colw6")),
+             QString::number(std::lround(own * 1440.0 / dpi)));
 }
 
 void tst_frmDataGrid::fiveTiledWindowsEachShowRows_data()

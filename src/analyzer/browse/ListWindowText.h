@@ -26,6 +26,9 @@ enum class ColumnSelection { All, SelectedOnly };
 // else the displayed fields, plus the status column (4) of the access-error view.
 bool ColumnShown(int column, ColumnSelection selection, const DisplayedFieldFlags &displayed, ViewKind kind);
 
+// The URL column, which takes whatever width the other columns leave.
+inline constexpr int kUrlColumn = 6;
+
 // A long but typical shown value of grid column 0..7 (empty outside), by
 // which a column without a remembered width is sized.
 QString ColumnSampleText(int column);

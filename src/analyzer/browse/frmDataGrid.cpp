@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace quilvo {
@@ -144,6 +145,28 @@ void frmDataGrid::applyColumns()
         m_grid->setColumnWidth(i, remembered ? TwipsToPixels(m_columnWidths[i], m_grid->logicalDpiX())
                                              : m_grid->fittingColumnWidth(i, ColumnSampleText(i)));
     }
+    m_urlGain = 0; // the widths just set are the columns' own
+    fillUrlColumn();
+}
+
+void frmDataGrid::fillUrlColumn()
+{
+    if (!m_widthsLoaded || kUrlColumn >= m_model->columnCount())
+        return;
+    if (m_grid->isColumnHidden(kUrlColumn)) {
+        m_urlGain = 0;
+        return;
+    }
+    int others = 0;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (i != kUrlColumn && !m_grid->isColumnHidden(i))
+            others += m_grid->columnWidth(i);
+    }
+    const int own = m_grid->columnWidth(kUrlColumn) - m_urlGain;
+    const int gain = std::max(0, m_grid->viewport()->width() - others - own);
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
+    m_grid->setColumnWidth(kUrlColumn, own + gain);
+    m_urlGain = gain;
 }
 
 void frmDataGrid::lbDispUp()
@@ -221,7 +244,13 @@ void frmDataGrid::onColResize(int column, int /*oldSize*/, int newSize)
         m_grid->setColumnHidden(column, true);
         return;
     }
+    if (column == kUrlColumn) {
+        m_urlGain = 0; // a width the user sets is the URL column's own
+        m_columnWidths[column] = toTwips(newSize);
+        return;
+    }
     m_columnWidths[column] = toTwips(newSize);
+    fillUrlColumn();
 }
 
 void frmDataGrid::ReadColw()
@@ -241,7 +270,8 @@ void frmDataGrid::SaveColw()
     if (!m_widthsLoaded)
         return;
     for (int i = 0; i < m_columnWidths.size(); ++i) {
-        const int twips = m_grid->isColumnHidden(i) ? m_columnWidths[i] : toTwips(m_grid->columnWidth(i));
+        const int own = m_grid->columnWidth(i) - (i == kUrlColumn ? m_urlGain : 0);
+        const int twips = m_grid->isColumnHidden(i) ? m_columnWidths[i] : toTwips(own);
         m_context.store.Write(QLatin1String(settings::kColWidth), ColumnWidthKey(i), QString::number(twips));
     }
 }
@@ -317,6 +347,8 @@ bool frmDataGrid::eventFilter(QObject *watched, QEvent *event)
         if (target && target->window() == window() && previewKey(*target, *static_cast<QKeyEvent *>(event)))
             return true;
     }
+    if (event->type() == QEvent::Resize && watched == m_grid->viewport())
+        fillUrlColumn();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -84,6 +84,9 @@ private:
     void SaveColw();
     void ensureColumnTables();
     void applyColumns();
+    // Widens the URL column over the grid's spare width (or gives back what
+    // it gained), so a wide window shows whole URLs instead of empty space.
+    void fillUrlColumn();
     ColumnSelection columnSelection() const;
     int toTwips(int pixels) const;
     void unload();
@@ -106,6 +109,7 @@ private:
 
     QList<int> m_columnWidths; // twips per column; 0: the grid's own width
     QList<int> m_sortToggle;   // per column: 0 next click ascending, 1 descending
+    int m_urlGain = 0;         // pixels the URL column shows beyond its own width
     bool m_widthsLoaded = false;
     bool m_layingOut = false; // the grid's own resizes are no user's
     bool m_unloaded = false;
