@@ -5,7 +5,9 @@
 #include "common/gui/GuiPrompt.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTextLayout>
 #include <QTimer>
@@ -31,6 +33,8 @@ private slots:
     void noCharacterWrapsAlone_data();
     void noCharacterWrapsAlone();
     void errorReportKeepsTheBusyPointer();
+    void boxOpensOverItsOwner_data();
+    void boxOpensOverItsOwner();
 
 private:
     GuiPrompt m_prompt;
@@ -43,6 +47,8 @@ struct SeenBox {
     QStringList buttons;
     bool stillOpenAfterEscape = false;
     std::optional<Qt::CursorShape> pointer; // the override pointer while the box was up
+    QWidget *owner = nullptr;
+    QPoint centre;
 };
 
 // Once the box is up: note what it shows, optionally press Esc, then click the button at index.
@@ -55,6 +61,8 @@ void AnswerNextBox(QObject *context, SeenBox &seen, int index, bool pressEscapeF
             return;
         }
         seen.icon = box->icon();
+        seen.owner = box->parentWidget();
+        seen.centre = box->frameGeometry().center();
         if (const QCursor *cursor = QApplication::overrideCursor())
             seen.pointer = cursor->shape();
         QList<QAbstractButton *> buttons = box->buttons();
@@ -110,6 +118,43 @@ void TestGuiPrompt::errorReportKeepsTheBusyPointer()
     }
     QCOMPARE(seen.pointer, std::optional<Qt::CursorShape>(Qt::ArrowCursor));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// A box belongs to a window, so it opens over it and gets no task bar entry
+// of its own: also after a progress window has closed and left no window
+// active (出力完了 after a CSV export).
+void TestGuiPrompt::boxOpensOverItsOwner_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the main window active") << "";
+    QTest::newRow("a progress window just closed") << "progress";
+    QTest::newRow("a modal dialog open") << "modal";
+}
+
+void TestGuiPrompt::boxOpensOverItsOwner()
+{
+    QFETCH(QString, before);
+    QMainWindow main;
+    main.setGeometry(300, 200, 700, 500);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QDialog other(&main);
+    other.setGeometry(50, 40, 200, 100);
+    QWidget *expected = &main;
+    if (!before.isEmpty()) {
+        other.setModal(before == QLatin1String("modal"));
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (before == QLatin1String("progress"))
+            other.hide();
+        else
+            expected = &other;
+    }
+    SeenBox seen;
+    AnswerNextBox(this, seen, 0, false);
+    ShowMsg(QStringLiteral("出力完了"), QStringLiteral("本文"), 64);
+    QCOMPARE(seen.owner, expected);
+    QVERIFY(expected->frameGeometry().contains(seen.centre));
 }
 
 void TestGuiPrompt::showMsg()

@@ -1,4 +1,5 @@
 #include "common/gui/GuiPrompt.h"
+#include "common/gui/DialogOwner.h"
 #include "common/gui/PrinterSetup.h"
 #include <QApplication>
 #include <QFileDialog>
@@ -138,7 +139,7 @@ private:
 
 int GuiPrompt::message(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons)
 {
-    QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(icon), title, text, QMessageBox::NoButton, DialogOwner());
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
         // Our own even breaks, and a label wide enough that Qt adds none of its own.
         const QFontMetrics metrics = label->fontMetrics();
@@ -172,7 +173,7 @@ std::optional<QString> GuiPrompt::input(const QString &title, const QString &lab
 {
     // Built by hand rather than with QInputDialog::getText so the buttons carry
     // the same Japanese captions as the message boxes.
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(DialogOwner());
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(value);
@@ -186,7 +187,7 @@ std::optional<QString> GuiPrompt::input(const QString &title, const QString &lab
 
 OpenFileAnswer GuiPrompt::openFiles(const OpenFileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(DialogOwner());
     PrepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -198,7 +199,7 @@ OpenFileAnswer GuiPrompt::openFiles(const OpenFileRequest &request)
 
 QString GuiPrompt::saveFile(const OpenFileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(DialogOwner());
     PrepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -214,7 +215,7 @@ PrinterAnswer GuiPrompt::choosePrinter(const PrinterChoice &current)
 {
     QPrinter printer(QPrinter::HighResolution);
     ApplyPrinterChoice(printer, current);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, DialogOwner());
     const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 // The prompt seam on Qt's dialogs: QMessageBox, QInputDialog, QFileDialog and
-// the application's override cursor. Dialogs are modal over the active window.
+// the application's override cursor. Dialogs are modal over their owner
+// (DialogOwner), centred on it.
 // GUI thread only.
 #include "common/Prompt.h"
 
