@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace quilvo;
@@ -336,6 +337,9 @@ void TestFrmConv::settingsFromTrayStopTimer()
     w->mnuEnv->trigger();
     QVERIFY(w->isVisible());
     QVERIFY(!w->timer().isActive());
+    // Reopened where it opens at start: centred, not where the system puts a new window.
+    const QPoint offset = w->geometry().center() - w->screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     // Only 確定 starts it again.
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QVERIFY(!w->isVisible());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -37,6 +38,7 @@ class ImportProgressTest : public QObject {
 private slots:
     void dialogTexts();
     void dialogFrame();
+    void centredOnMaximisedOwner();
     void longPathIsElided();
     void cancelButton();
     void pointerOverCancel();
@@ -96,6 +98,19 @@ void ImportProgressTest::dialogFrame()
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     const QPoint offset = dialog.frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
+
+// An owner started maximised (files on the command line) whose frame the
+// window system has not yet grown: the dialog is centred where the owner will be.
+void ImportProgressTest::centredOnMaximisedOwner()
+{
+    QWidget owner;
+    owner.setGeometry(10, 20, 400, 300);
+    owner.setWindowState(Qt::WindowMaximized);
+    PrgFrm dialog(&owner);
+    dialog.ShowCentred();
+    const QPoint offset = dialog.geometry().center() - owner.screen()->availableGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 

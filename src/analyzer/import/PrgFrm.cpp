@@ -1,5 +1,6 @@
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/import/ImportTexts.h"
+#include "common/gui/WindowCentre.h"
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -70,8 +71,7 @@ void PrgFrm::ShowCentred()
         winId();
         if (QWindow *ownerWindow = m_owner->window()->windowHandle())
             windowHandle()->setTransientParent(ownerWindow);
-        const QRect frame = m_owner->window()->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
+        move(OwnerCentre(*m_owner) - QPoint(width() / 2, height() / 2));
     }
     show();
 }

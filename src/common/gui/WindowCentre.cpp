@@ -4,12 +4,20 @@
 
 namespace quilvo {
 
+QPoint OwnerCentre(const QWidget &owner)
+{
+    const QWidget &top = *owner.window();
+    if (top.isMaximized() && top.screen())
+        return top.screen()->availableGeometry().center();
+    return top.frameGeometry().center();
+}
+
 void CentreOnOwner(QWidget &window)
 {
     if (!window.parentWidget())
         return;
     window.adjustSize();
-    window.move(window.parentWidget()->window()->frameGeometry().center() - window.rect().center());
+    window.move(OwnerCentre(*window.parentWidget()) - window.rect().center());
 }
 
 void CentreOnScreen(QWidget &window)

@@ -1,5 +1,6 @@
 #include "converter/gui/TrayResidence.h"
 #include "common/SettingsStore.h"
+#include "common/gui/WindowCentre.h"
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -45,6 +46,9 @@ void TrayResidence::Show()
 {
     if (m_icon)
         m_icon->setContextMenu(nullptr);
+    // Centred as at start: a window hidden before it was ever shown has no
+    // place of its own, and the window system would put it anywhere.
+    CentreOnScreen(m_window);
     m_window.show();
     m_window.raise();
     m_window.activateWindow();

@@ -27,7 +27,8 @@ public:
     // Hides the window behind the icon; without an icon the window stays
     // visible. True when the window was hidden.
     bool Hide();
-    // Shows the window; the icon then ignores the mouse until Hide.
+    // Shows the window centred on its screen; the icon then ignores the
+    // mouse until Hide.
     void Show();
 
 signals:
