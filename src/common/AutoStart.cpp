@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <utility>
 
 namespace quilvo::platform {
 namespace {
@@ -44,10 +45,17 @@ QString desktopString(const QString &value)
 
 } // namespace
 
-QString AutoStartEntryText(const QString &name, const QString &programPath)
+QString AutoStartEntryText(const QString &name, const QString &programPath, const AutoStartLook &look)
 {
-    return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
-        .arg(desktopString(name), desktopString(execArgument(programPath)));
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+                       .arg(desktopString(name), desktopString(execArgument(programPath)));
+    const std::pair<const char *, QString> optional[] = {
+        {"Icon", look.icon}, {"Comment", look.comment}, {"Comment[ja]", look.commentJa}};
+    for (const auto &[key, value] : optional) {
+        if (!value.isEmpty())
+            text += QLatin1String(key) + QLatin1Char('=') + desktopString(value) + QLatin1Char('\n');
+    }
+    return text + QStringLiteral("X-GNOME-Autostart-enabled=true\n");
 }
 
 QString AutoStartEntryFile(const QString &name)
@@ -60,7 +68,7 @@ QString AutoStartEntryFile(const QString &name)
 
 #ifdef Q_OS_WIN
 
-bool WriteAutoStart(const QString &name, const QString &programPath)
+bool WriteAutoStart(const QString &name, const QString &programPath, const AutoStartLook & /*look*/)
 {
     QSettings run(kRunKey, QSettings::NativeFormat);
     run.setValue(name, QLatin1Char('"') + QDir::toNativeSeparators(programPath) + QLatin1Char('"'));
@@ -83,7 +91,7 @@ bool HasAutoStart(const QString &name)
 
 #else
 
-bool WriteAutoStart(const QString &name, const QString &programPath)
+bool WriteAutoStart(const QString &name, const QString &programPath, const AutoStartLook &look)
 {
     const QString path = AutoStartEntryFile(name);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -91,7 +99,7 @@ bool WriteAutoStart(const QString &name, const QString &programPath)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(AutoStartEntryText(name, programPath).toUtf8());
+    file.write(AutoStartEntryText(name, programPath, look).toUtf8());
     return file.commit();
 }
 

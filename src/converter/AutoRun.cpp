@@ -13,7 +13,7 @@ QString ConverterProgramPath(const QString &programDir)
 
 bool SetAutoRun(const QString &programDir)
 {
-    return platform::WriteAutoStart(kAutoRunName, ConverterProgramPath(programDir));
+    return platform::WriteAutoStart(kAutoRunName, ConverterProgramPath(programDir), kAutoRunLook);
 }
 
 bool DelAutoRun()

@@ -274,6 +274,10 @@ void ConverterSettingsTest::autoRunWrittenAndRemoved()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY2(text.contains(QStringLiteral("\nExec=\"/opt/quilvo tools/zarvic\"\n")), qPrintable(text));
     QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    // The desktop lists it with the converter's installed icon and a description.
+    QVERIFY2(text.contains(QStringLiteral("\nIcon=zarvic\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nComment=Convert IIS logs")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nComment[ja]=IIS のログを")), qPrintable(text));
     file.close();
     QVERIFY(DelAutoRun());
     QVERIFY(!QFile::exists(entry));
