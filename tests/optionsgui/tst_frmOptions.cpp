@@ -83,6 +83,11 @@ void tst_frmOptions::showsTheSettings()
     QCOMPARE(dialog.txtIP[3]->text(), QStringLiteral("192.168.*"));
     QVERIFY(dialog.size().width() >= dialog.sizeHint().width());
     QVERIFY(dialog.size().height() >= dialog.sizeHint().height());
+    // The field list keeps its items apart and shows all of them without scrolling.
+    const QListWidget &list = *dialog.FieldSel;
+    for (int i = 1; i < list.count(); ++i)
+        QVERIFY(list.visualItemRect(list.item(i)).top() - list.visualItemRect(list.item(i - 1)).bottom() > 2);
+    QVERIFY(list.viewport()->rect().contains(list.visualItemRect(list.item(list.count() - 1))));
     QVERIFY(test::SaveShotIfAsked(dialog, QStringLiteral("frmOptions")));
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr double kDesignWidth = 5460;
 constexpr double kDesignHeight = 4575;
 constexpr const char *kLineEndCaptions[] = {"CR+LF (Windows)", "LF(UNIX)", "CR(Macintosh)"};
+constexpr int kFieldSpacing = 2; // pixels around each item of the field list
 
 } // namespace
 
@@ -68,6 +69,10 @@ QWidget *frmOptions::BuildFieldFrame()
         auto *item = new QListWidgetItem(name, FieldSel);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     }
+    // Room between the ticks, and every item in view without scrolling.
+    FieldSel->setSpacing(kFieldSpacing);
+    FieldSel->setMinimumHeight(FieldSel->count() * (FieldSel->sizeHintForRow(0) + 2 * kFieldSpacing) +
+                               2 * FieldSel->frameWidth());
     auto *column = new QVBoxLayout(frame);
     column->addWidget(BlueLabel(QStringLiteral("表示項目を選択"), frame));
     column->addWidget(FieldSel);
