@@ -85,10 +85,15 @@ void TestConverterAbout::raisedTitle()
         QVERIFY(layer->font().bold() && layer->font().italic());
         QVERIFY2(kTitleFontFamilies.contains(layer->font().family()), qPrintable(layer->font().family()));
     }
-    QCOMPARE(TextColour(title[0]), kTeal);
-    QCOMPARE(TextColour(title[1]), QColor(Qt::white));
-    const int offset = TwipsToPixels(12, f.dialog->logicalDpiX());
-    QCOMPARE(title[1]->pos() - title[0]->pos(), QPoint(offset, offset));
+    QVERIFY(QFontInfo(title[1]->font()).bold());
+    // A solid teal face that stands out from the dialog, over a darker shadow
+    // right of and below it.
+    QCOMPARE(TextColour(title[1]), kTeal);
+    const int background = f.dialog->palette().color(QPalette::Window).lightness();
+    QVERIFY(background - TextColour(title[1]).lightness() > 100);
+    QVERIFY(TextColour(title[0]).lightness() < TextColour(title[1]).lightness());
+    const int offset = TwipsToPixels(30, f.dialog->logicalDpiX());
+    QCOMPARE(title[0]->pos() - title[1]->pos(), QPoint(offset, offset));
     QCOMPARE(title[0]->parentWidget()->children().last(), title[1]);
     QCOMPARE(f.dialog->lblVersion->font().pointSizeF(), 9.0);
     QCOMPARE(TextColour(f.dialog->lblVersion), kTeal);

@@ -82,10 +82,16 @@ void TestFrmAbout::titleLayers()
         QVERIFY(QFontInfo(font).italic());
     }
     qInfo("title font: %s", qPrintable(title[0]->font().family()));
-    QCOMPARE(TextColour(title[0]), QColor(Qt::darkCyan));
-    QCOMPARE(TextColour(title[1]), QColor(Qt::white));
-    QCOMPARE(title[1]->pos() - title[0]->pos(), QPoint(TwipsToPixels(15, f.dialog->logicalDpiX()), 0));
-    // The white face lies over its shadow.
+    QVERIFY(QFontInfo(title[1]->font()).bold());
+    // A solid face that stands out from the dialog (not white on a light
+    // grey, which reads as a hollow outline), over a darker shadow right of
+    // and below it.
+    QCOMPARE(TextColour(title[1]), QColor(Qt::darkCyan));
+    const int background = f.dialog->palette().color(QPalette::Window).lightness();
+    QVERIFY(background - TextColour(title[1]).lightness() > 100);
+    QVERIFY(TextColour(title[0]).lightness() < TextColour(title[1]).lightness());
+    const int offset = TwipsToPixels(30, f.dialog->logicalDpiX());
+    QCOMPARE(title[0]->pos() - title[1]->pos(), QPoint(offset, offset));
     QCOMPARE(title[0]->parentWidget()->children().last(), title[1]);
 }
 

@@ -12,8 +12,8 @@
 namespace quilvo {
 namespace {
 
-// The face lies this far right of its shadow.
-constexpr double kShadowOffsetTwips = 15;
+// The shadow lies this far right of and below the face.
+constexpr double kShadowOffsetTwips = 30;
 constexpr double kTitlePoints = 20.25;
 // A fixed frame with a title and a close box; as an owned dialog it has no
 // task bar entry of its own.
@@ -28,9 +28,9 @@ frmAbout::frmAbout(const ProductInfo &info, ShellOpener open, QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto *text = new QVBoxLayout;
-    const ShadowTitle title =
-        MakeShadowTitle(info.title, AboutTitleFont(kTitlePoints), Qt::darkCyan, Qt::white,
-                        QPoint(TwipsToPixels(kShadowOffsetTwips, logicalDpiX()), 0), this);
+    const int offset = TwipsToPixels(kShadowOffsetTwips, logicalDpiX());
+    const ShadowTitle title = MakeShadowTitle(info.title, AboutTitleFont(kTitlePoints), kTitleShadow, Qt::darkCyan,
+                                              QPoint(offset, offset), this);
     lblTitle = title.layers;
     lblTitle[0]->setObjectName(QStringLiteral("lblTitle0"));
     lblTitle[1]->setObjectName(QStringLiteral("lblTitle1"));

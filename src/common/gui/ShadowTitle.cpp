@@ -19,14 +19,14 @@ QLabel *TitleLayer(const QString &title, const QFont &font, const QColor &colour
 } // namespace
 
 ShadowTitle MakeShadowTitle(const QString &title, const QFont &font, const QColor &shadow, const QColor &face,
-                            QPoint faceOffset, QWidget *parent)
+                            QPoint shadowOffset, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
     QLabel *under = TitleLayer(title, font, shadow, holder);
     QLabel *over = TitleLayer(title, font, face, holder);
-    over->move(faceOffset);
+    under->move(shadowOffset);
     over->raise();
-    holder->setFixedSize(under->width() + faceOffset.x(), under->height() + faceOffset.y());
+    holder->setFixedSize(over->width() + shadowOffset.x(), over->height() + shadowOffset.y());
     return {holder, {under, over}};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A title drawn twice, a coloured shadow under a face laid a little aside,
-// for the raised look of the version dialogs.
+// A title drawn twice, a dark shadow laid a little right of and below a
+// coloured face, for the raised look of the version dialogs.
 #include <QColor>
 #include <QPoint>
 #include <array>
@@ -17,9 +17,12 @@ struct ShadowTitle {
     std::array<QLabel *, 2> layers; // 0 the shadow, 1 the face (on top)
 };
 
-// faceOffset in pixels, from the shadow to the face. Both layers have
-// transparent backgrounds.
+// The shadow both version dialogs give their titles.
+inline const QColor kTitleShadow(32, 32, 32);
+
+// shadowOffset in pixels, from the face to the shadow (both coordinates 0 or
+// more). Both layers have transparent backgrounds.
 ShadowTitle MakeShadowTitle(const QString &title, const QFont &font, const QColor &shadow, const QColor &face,
-                            QPoint faceOffset, QWidget *parent);
+                            QPoint shadowOffset, QWidget *parent);
 
 } // namespace quilvo

@@ -17,8 +17,8 @@ namespace quilvo::converter {
 namespace {
 
 const QColor kTeal(0, 128, 128);
-// The face lies this far right of and below its shadow.
-constexpr double kShadowOffsetTwips = 12;
+// The shadow lies this far right of and below the face.
+constexpr double kShadowOffsetTwips = 30;
 constexpr double kTitlePoints = 16.5;
 constexpr double kVersionPoints = 9;
 constexpr int kIconPixels = 32;
@@ -31,7 +31,7 @@ frmAbout::frmAbout(const ProductInfo &info, const QString &osLine, ShellOpener o
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     const int offset = TwipsToPixels(kShadowOffsetTwips, logicalDpiX());
-    const ShadowTitle title = MakeShadowTitle(info.title, AboutTitleFont(kTitlePoints), kTeal, Qt::white,
+    const ShadowTitle title = MakeShadowTitle(info.title, AboutTitleFont(kTitlePoints), kTitleShadow, kTeal,
                                               QPoint(offset, offset), this);
     lblTitle = title.layers;
     lblTitle[0]->setObjectName(QStringLiteral("lblTitle0"));
