@@ -9,7 +9,8 @@
 namespace quilvo {
 
 CsvProgress::CsvProgress(QWidget &window, OutputCancelFlag cancel, const QString &path)
-    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), lbFile(new QLabel(path, this)),
+    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      lbCaption(new QLabel(QStringLiteral("CSVﾌｧｲﾙ出力中......"), this)), lbFile(new QLabel(path, this)),
       lbCount(new QLabel(this)), PrgBar(new QProgressBar(this)), cmdStop(new QPushButton(QStringLiteral("中止"), this)),
       m_cancel(std::move(cancel))
 {
@@ -19,6 +20,7 @@ CsvProgress::CsvProgress(QWidget &window, OutputCancelFlag cancel, const QString
     PrgBar->setRange(0, 100);
     lbFile->setMinimumWidth(360);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbCaption);
     layout->addWidget(lbFile);
     layout->addWidget(lbCount);
     layout->addWidget(PrgBar);

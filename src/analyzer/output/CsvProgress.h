@@ -1,6 +1,6 @@
 #pragma once
 // The progress of a long CSV write, shown once the write has run for a
-// moment: the file, the rows written of all and a bar, in a small window
+// moment: what it does, the file, the rows written of all and a bar, in a small window
 // modal over the application, so that nothing changes the rows being
 // written. Its Esc and its 中止 button set the exporting window's
 // output-cancel request, as the window's own Esc does. GUI thread only.
@@ -33,6 +33,7 @@ public:
     // Esc: the cancel request; the window stays until the write ends.
     void reject() override;
 
+    QLabel *lbCaption;
     QLabel *lbFile;
     QLabel *lbCount;
     QProgressBar *PrgBar;
