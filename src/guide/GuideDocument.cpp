@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+#include <cmath>
 
 namespace quilvo::guide {
 namespace {
@@ -19,6 +20,10 @@ constexpr qreal kImageDpi = 96;
 // A picture never takes more of the page's height than this, so that its
 // caption or the text that introduces it fits on the same page.
 constexpr qreal kMostOfPageHeight = 0.8;
+// A chapter starts on the page the one before it ends on when at least this
+// part of the page is left; else on a new page. So no page is left nearly
+// empty by a chapter's last few lines, and no chapter starts at a page's foot.
+constexpr qreal kChapterRoom = 0.4;
 const QColor kHeadingColour(0x1f, 0x3a, 0x6e);
 const QColor kRuleColour(0x99, 0x99, 0x99);
 const QColor kTableHeadColour(0xe8, 0xee, 0xf6);
@@ -75,7 +80,6 @@ QString PlacePictures(QTextDocument &document, const QString &imageDir, const QS
 
 void SetOffHeadings(QTextDocument &document)
 {
-    bool firstChapter = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level == 0)
@@ -84,8 +88,6 @@ void SetOffHeadings(QTextDocument &document)
         QTextBlockFormat format = block.blockFormat();
         format.setTopMargin(level <= 2 ? 18 : 10);
         format.setBottomMargin(6);
-        if (level == 2 && !std::exchange(firstChapter, false))
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         cursor.setBlockFormat(format);
         cursor.select(QTextCursor::BlockUnderCursor);
         QTextCharFormat colour;
@@ -131,27 +133,26 @@ std::pair<qreal, qreal> LineSpan(const QTextBlock &block)
 
 } // namespace
 
-QList<int> StrandedHeadings(const QTextDocument &document)
+std::optional<int> FirstHeadingToBreak(const QTextDocument &document)
 {
     document.pageCount(); // the whole document laid out before anything is measured
     const qreal pageHeight = document.pageSize().height();
-    QList<int> stranded;
-    bool chapterDone = false;
+    bool firstChapter = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level == 0)
             continue;
-        if (level <= 2)
-            chapterDone = false;
+        const bool laterChapter = level == 2 && !std::exchange(firstChapter, false);
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            continue; // it starts a page already
+        const auto [top, bottom] = LineSpan(block);
         const QTextBlock next = block.next();
-        if (chapterDone || !next.isValid())
-            continue;
-        if (int(LineSpan(block).second / pageHeight) != int(LineSpan(next).first / pageHeight)) {
-            stranded.append(block.blockNumber());
-            chapterDone = true;
-        }
+        const bool stranded = next.isValid() && int(bottom / pageHeight) != int(LineSpan(next).first / pageHeight);
+        const qreal room = pageHeight - std::fmod(top, pageHeight);
+        if (stranded || (laterChapter && room < kChapterRoom * pageHeight))
+            return block.blockNumber();
     }
-    return stranded;
+    return std::nullopt;
 }
 
 void BreakBefore(QTextDocument &document, int blockNumber)

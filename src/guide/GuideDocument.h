@@ -2,11 +2,10 @@
 // The guide's Markdown made into a QTextDocument for printing: every picture
 // it names loaded from the picture folder and scaled down to fit a page,
 // pictures on lines of their own centred, headings in colour with space
-// above them and each chapter (level 2) starting a new page, tables with
-// thin rules and room in their cells.
-#include <QList>
+// above them, tables with thin rules and room in their cells.
 #include <QSizeF>
 #include <QString>
+#include <optional>
 
 class QTextDocument;
 
@@ -18,11 +17,12 @@ namespace quilvo::guide {
 QString BuildGuideDocument(QTextDocument &document, const QString &markdown, const QString &imageDir,
                            const QSizeF &page, qreal dpi);
 
-// In a document laid out in pages: the block numbers of the first heading
-// of each chapter that is left at the foot of a page while its text starts
-// the next. Chapters start pages of their own, so moving one chapter's
-// heading moves nothing in another.
-QList<int> StrandedHeadings(const QTextDocument &document);
+// In a document laid out in pages: the block number of the first heading
+// that should start a new page and does not yet: one left at the foot of a
+// page while its text starts the next, or a chapter's (level 2) with little
+// of its page left. Each break moves what follows, so the caller breaks
+// before this one, lays the document out anew and asks again.
+std::optional<int> FirstHeadingToBreak(const QTextDocument &document);
 
 // Makes the block blockNumber start a new page (before the document is laid out).
 void BreakBefore(QTextDocument &document, int blockNumber);

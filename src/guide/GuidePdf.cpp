@@ -2,6 +2,7 @@
 #include "guide/GuideDocument.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QList>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,9 +48,10 @@ void PaintPages(QPainter &painter, QPdfWriter &writer, QTextDocument &document, 
 }
 
 // The guide laid out on the writer's pages, each heading on the page of its
-// text. A document is filled completely before it is laid out, and laid out
-// anew from its source when a heading has to move: a document changed after
-// its layout in pages was found to lose pictures.
+// text, chapters on new pages where little of a page is left. A document is
+// filled completely before it is laid out, and laid out anew from its source
+// when a heading has to move: a document changed after its layout in pages
+// was found to lose pictures.
 QString LayOut(std::unique_ptr<QTextDocument> &document, const QString &markdown, const GuideSource &source,
                QPdfWriter &writer)
 {
@@ -68,11 +70,10 @@ QString LayOut(std::unique_ptr<QTextDocument> &document, const QString &markdown
         document->setDefaultFont(body);
         document->documentLayout()->setPaintDevice(&writer);
         document->setPageSize(page);
-        const QList<int> stranded = StrandedHeadings(*document);
-        if (stranded.isEmpty() || std::any_of(stranded.begin(), stranded.end(),
-                                              [&breaks](int block) { return breaks.contains(block); }))
+        const std::optional<int> next = FirstHeadingToBreak(*document);
+        if (!next || breaks.contains(*next))
             return {};
-        breaks += stranded;
+        breaks.append(*next);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "guide/ModalGrab.h"
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,7 +18,21 @@ QImage GrabSettled(QWidget &widget)
     return widget.grab().toImage();
 }
 
-QImage GrabModal(const std::function<void()> &open)
+QStringList ShownTexts(const QWidget &window)
+{
+    QStringList texts{window.windowTitle()};
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (const auto *label = qobject_cast<const QLabel *>(child))
+            texts.append(label->text());
+        else if (const auto *box = qobject_cast<const QLineEdit *>(child))
+            texts.append(box->text());
+        if (!child->toolTip().isEmpty())
+            texts.append(child->toolTip());
+    }
+    return texts;
+}
+
+QImage GrabModal(const std::function<void()> &open, const std::function<void(QWidget &)> &inspect)
 {
     QImage picture;
     QTimer poll;
@@ -27,6 +43,8 @@ QImage GrabModal(const std::function<void()> &open)
             return;
         poll.stop();
         picture = GrabSettled(*window);
+        if (inspect)
+            inspect(*window);
         if (auto *dialog = qobject_cast<QDialog *>(window))
             dialog->reject();
         else

@@ -88,7 +88,7 @@ bool ScreenTour::Run()
         return false;
     }
     ShootMainWindow();
-    Save(GrabSettled(*list), QStringLiteral("list-window"));
+    SaveWindow(*list, QStringLiteral("list-window"));
     ShootMenus();
     ShootTallies(*list);
     ShootDialogs();
@@ -134,14 +134,15 @@ void ScreenTour::ShootProgress()
     owner.resize(640, 400);
     PrgFrm dialog(&owner);
     dialog.ShowCentred();
-    dialog.StartFile(1, 2, m_logPath);
+    // The second file of a mixed import, a W3C log, where a reader keeps logs.
+    dialog.StartFile(2, 2, QStringLiteral("/var/log/iis/u_ex240414.log"));
     dialog.ShowProgress(45, 752);
-    Save(GrabSettled(dialog), QStringLiteral("progress"));
+    SaveWindow(dialog, QStringLiteral("progress"));
 }
 
 void ScreenTour::ShootMainWindow()
 {
-    Save(GrabSettled(*m_main), QStringLiteral("main-window"));
+    SaveWindow(*m_main, QStringLiteral("main-window"));
     // The toolbar as wide as its buttons and switch, without the empty rest of the bar.
     QToolBar &toolBar = *m_main->toolBar();
     Save(GrabSettled(toolBar).copy(0, 0, toolBar.childrenRect().right() + 4, toolBar.height()), QStringLiteral("toolbar"));
@@ -178,7 +179,22 @@ void ScreenTour::ShootDialogs()
 
 void ScreenTour::SaveModal(const QString &name, const std::function<void()> &open)
 {
-    Save(GrabModal(open), name);
+    Save(GrabModal(open, [this, &name](QWidget &window) { CheckNoWorkPath(window, name); }), name);
+}
+
+void ScreenTour::SaveWindow(QWidget &window, const QString &name)
+{
+    Save(GrabSettled(window), name);
+    CheckNoWorkPath(window, name);
+}
+
+void ScreenTour::CheckNoWorkPath(const QWidget &window, const QString &name)
+{
+    const QString native = QDir::toNativeSeparators(m_workDir);
+    for (const QString &text : ShownTexts(window)) {
+        if (text.contains(m_workDir) || text.contains(native))
+            m_errors.append(name + QStringLiteral(": shows the work folder in \"") + text + QLatin1Char('"'));
+    }
 }
 
 void ScreenTour::Save(const QImage &picture, const QString &name)

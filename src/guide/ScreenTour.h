@@ -39,6 +39,10 @@ private:
     void ShootDialogs();
     // Saves picture as outDir/name.png; a null picture is an error.
     void Save(const QImage &picture, const QString &name);
+    // Takes window's picture as name, which must not show the work folder:
+    // a reader's screen never shows the build's temporary paths.
+    void SaveWindow(QWidget &window, const QString &name);
+    void CheckNoWorkPath(const QWidget &window, const QString &name);
     void SaveModal(const QString &name, const std::function<void()> &open);
 
     QString m_workDir;

@@ -1,10 +1,13 @@
 // The operation guide as the build makes it: every heading of its Markdown
 // source is in the PDF's text, every picture the source shows is in the PDF,
-// each chapter starts a page and every page carries its number. The PDF is
-// read with poppler's pdftotext and pdfimages (scripts/setup.sh installs them).
+// every page carries its number and no page but the last is nearly empty. The
+// PDF is read with poppler's pdftotext, pdfimages and pdftoppm (scripts/setup.sh
+// installs them).
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -56,6 +59,7 @@ private slots:
     void headings();
     void pictures();
     void pages();
+    void noNearlyEmptyPage();
 
 private:
     QString m_markdown;
@@ -110,13 +114,48 @@ void TestGuidePdf::pictures()
 
 void TestGuidePdf::pages()
 {
-    const QList<Heading> headings = SourceHeadings(m_markdown);
-    const auto chapters = std::count_if(headings.begin(), headings.end(), [](const Heading &h) { return h.level == 2; });
     const int count = int(m_pages.size());
-    QVERIFY2(count >= chapters, "each chapter starts a page of its own");
     for (int page = 1; page <= count; ++page) {
         const QString number = QStringLiteral("%1/%2").arg(page).arg(count);
         QVERIFY2(Squeezed(m_pages[page - 1]).contains(number), qPrintable(QStringLiteral("page number ") + number));
+    }
+}
+
+// Each page drawn small in grey: the lowest row with ink above the page
+// number shows how far down the page is used. A chapter's last lines alone
+// on a page, or a short chapter on a page of its own, leave most of it white.
+void TestGuidePdf::noNearlyEmptyPage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"),
+                                              kPdf, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), m_pages.size());
+    files.removeLast(); // the last page may end anywhere
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // Binary PGM: "P5", width, height, 255, then one byte per pixel.
+        const QList<QByteArray> head = file.read(64).simplified().split(' ');
+        QVERIFY(head.size() >= 4 && head[0] == "P5");
+        const int width = head[1].toInt(), height = head[2].toInt();
+        const QByteArray pixels = [&file, width, height] {
+            file.seek(file.size() - qint64(width) * height);
+            return file.readAll();
+        }();
+        // The page number stands in the lowest eighth of the page.
+        int lowest = 0;
+        for (int row = 0; row < height * 7 / 8; ++row) {
+            for (int column = 0; column < width; ++column) {
+                if (uchar(pixels[row * width + column]) < 200)
+                    lowest = row;
+            }
+        }
+        QVERIFY2(lowest > height * 2 / 5, qPrintable(name + QStringLiteral(" is used down to row %1 of %2")
+                                                                   .arg(lowest).arg(height)));
     }
 }
 
