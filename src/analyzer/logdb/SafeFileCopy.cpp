@@ -1,6 +1,7 @@
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "common/ErrorReport.h"
 #include "common/Platform.h"
+#include "common/ReadOnlyTarget.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,14 +74,28 @@ void WritePart(QFile &source, QFile &part, const QString &target)
 
 } // namespace
 
+QString PartFileOf(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+void RemoveStalePart(const QString &target)
+{
+    const QString part = PartFileOf(target);
+    for (const QString &path : {part, part + QStringLiteral("-journal")})
+        QFile::remove(path);
+}
+
 void SafeCopyFile(const QString &source, const QString &target)
 {
+    RefuseReadOnlyTarget(target);
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
         const int number = QFileInfo(source).isDir() ? file_error::kAccessDenied : FileErrorNumber(input);
         throw StepError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()), number);
     }
-    const QString partPath = target + QStringLiteral(".part");
+    RemoveStalePart(target);
+    const QString partPath = PartFileOf(target);
     QFile part(partPath);
     try {
         WritePart(input, part, target);
@@ -99,9 +114,16 @@ void SafeCopyFile(const QString &source, const QString &target)
 
 void ReplaceFile(const QString &source, const QString &target)
 {
-    // One step: the target is the old file or the whole new one, never a mix.
+    const std::filesystem::path from = platform::FileSystemPath(source);
+    const std::filesystem::path to = platform::FileSystemPath(target);
     std::error_code error;
-    std::filesystem::rename(platform::FileSystemPath(source), platform::FileSystemPath(target), error);
+    // A replaced file keeps who may read it (a private 0600 file stays private).
+    const std::filesystem::file_status old = std::filesystem::status(to, error);
+    if (!error && std::filesystem::is_regular_file(old))
+        std::filesystem::permissions(from, old.permissions(), error);
+    // One step: the target is the old file or the whole new one, never a mix.
+    error.clear();
+    std::filesystem::rename(from, to, error);
     if (error)
         throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
                         error.category() == std::generic_category() || error.category() == std::system_category()

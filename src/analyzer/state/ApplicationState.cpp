@@ -3,22 +3,34 @@
 
 namespace quilvo {
 
-ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName)
+ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName,
+                                      const QString &workDir)
 {
     ApplicationState state;
     state.OsName = osName;
     state.AppDir = appDir;
     state.SaveFileName = appDir + QLatin1String(kDefaultSaveName);
     state.TempDir = tempDir;
-    state.DbName = tempDir + QLatin1String(kWorkingDbName);
+    state.WorkDir = workDir.isEmpty() ? tempDir : workDir;
+    state.DbName = WorkingFilePath(state);
     state.ConnectText.clear();
     return state;
 }
 
-ApplicationState StartApplicationState()
+ApplicationState StartApplicationState(const QString &workDir)
 {
     const QString appDir = platform::AppDir();
-    return MakeApplicationState(appDir, platform::TempDir(appDir), platform::OsName());
+    return MakeApplicationState(appDir, platform::TempDir(appDir), platform::OsName(), workDir);
+}
+
+QString WorkingFilePath(const ApplicationState &state)
+{
+    return state.WorkDir + QLatin1String(kWorkingDbName);
+}
+
+QString MergingFilePath(const ApplicationState &state)
+{
+    return state.WorkDir + QLatin1String(kMergingDbName);
 }
 
 } // namespace quilvo
