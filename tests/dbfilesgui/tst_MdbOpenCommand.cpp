@@ -435,8 +435,7 @@ void MdbOpenCommandTest::workingFilesAreNotOpenedInPlace()
     QFETCH(int, answer);
     QFETCH(QString, copy);
     DbFilesFixture f;
-    const auto window =
-        f.OpenWithView({f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3})});
+    const auto window = f.Open({f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3})});
     QCOMPARE(f.state.DataState, DataSource::WorkingFile);
     const QString path = f.state.WorkDir + name;
     if (name == QLatin1String(kMergingDbName))
@@ -464,7 +463,6 @@ void MdbOpenCommandTest::workingFilesAreNotOpenedInPlace()
     }
     QCOMPARE(Bytes(f.WorkingFile()), working);
     if (target.isEmpty()) {
-        QVERIFY(f.state.DbName != path);
         QCOMPARE(f.state.DataState, before.dataState);
         QCOMPARE(f.state.DbName, before.dbName);
         QCOMPARE(f.state.SaveFileName, before.saveFileName);

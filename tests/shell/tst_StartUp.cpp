@@ -206,12 +206,15 @@ void TestStartUp::programUsesTheUserWorkDir()
     } else {
         QVERIFY(running.tryAcquire(kInstanceName));
     }
-    // Should the program start after all, the event loop ends soon.
-    QTimer::singleShot(3000, qApp, [] {
+    // Should the program start after all, its event loop ends soon.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
         for (QWidget *widget : QApplication::topLevelWidgets())
             widget->close();
         QCoreApplication::exit(99);
     });
+    guard.start(3000);
     const int status = RunAnalyzer(*qApp);
     qputenv("TMP", oldTmp);
     qputenv("TMPDIR", oldTmpDir);

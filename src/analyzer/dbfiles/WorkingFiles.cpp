@@ -95,6 +95,10 @@ void ClearLeftOverWorkingFiles(const ApplicationState &state)
                         .arg(working),
                 kExclamationYesNo) == Yes;
     if (keepAsked && CopyWorkingFileAs(state).isEmpty()) {
+        // The working file waits for the next start; a journal beside it is
+        // stale by now (HoldsRows rolled back a live one).
+        for (const QString &file : DatabaseFilesOf(working).mid(1))
+            QFile::remove(file);
         RemoveDatabase(MergingFilePath(state));
         return;
     }

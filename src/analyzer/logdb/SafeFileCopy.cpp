@@ -39,6 +39,16 @@ int NumberOfErrno(int code, const QString &target)
     }
 }
 
+// Gives file the permissions of an existing target: a replaced file keeps
+// who may read it (a private 0600 file stays private). Best effort.
+void TakePermissionsOf(const QString &target, const QString &file)
+{
+    std::error_code error;
+    const std::filesystem::file_status old = std::filesystem::status(platform::FileSystemPath(target), error);
+    if (!error && std::filesystem::is_regular_file(old))
+        std::filesystem::permissions(platform::FileSystemPath(file), old.permissions(), error);
+}
+
 // Writes all of source into part, synced. Throws StepError.
 void WritePart(QFile &source, QFile &part, const QString &target)
 {
@@ -47,6 +57,8 @@ void WritePart(QFile &source, QFile &part, const QString &target)
     };
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         fail(QStringLiteral("cannot create %1").arg(part.fileName()), FileErrorNumber(part));
+    // Before the first byte: a private file's data is never readable by others.
+    TakePermissionsOf(target, part.fileName());
     QByteArray buffer(kChunkBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 read = source.read(buffer.data(), buffer.size());
@@ -114,16 +126,10 @@ void SafeCopyFile(const QString &source, const QString &target)
 
 void ReplaceFile(const QString &source, const QString &target)
 {
-    const std::filesystem::path from = platform::FileSystemPath(source);
-    const std::filesystem::path to = platform::FileSystemPath(target);
-    std::error_code error;
-    // A replaced file keeps who may read it (a private 0600 file stays private).
-    const std::filesystem::file_status old = std::filesystem::status(to, error);
-    if (!error && std::filesystem::is_regular_file(old))
-        std::filesystem::permissions(from, old.permissions(), error);
+    TakePermissionsOf(target, source);
     // One step: the target is the old file or the whole new one, never a mix.
-    error.clear();
-    std::filesystem::rename(from, to, error);
+    std::error_code error;
+    std::filesystem::rename(platform::FileSystemPath(source), platform::FileSystemPath(target), error);
     if (error)
         throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
                         error.category() == std::generic_category() || error.category() == std::system_category()
