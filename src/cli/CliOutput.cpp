@@ -1,12 +1,12 @@
 #include "cli/CliOutput.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "common/ErrorReport.h"
 #include "common/General.h"
+#include "common/ReadOnlyTarget.h"
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace quilvo::cli {
 
@@ -38,6 +38,13 @@ void PrintError(const QString &message)
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+TemporaryOutput::TemporaryOutput(QString output)
+    : m_output(std::move(output)), m_lock(PartFileOf(m_output) + QStringLiteral(".lock"))
+{
+    // A live run's lock never ages; a dead one's is known by its process id.
+    m_lock.setStaleLockTime(0);
+}
+
 TemporaryOutput::~TemporaryOutput()
 {
     remove();
@@ -45,10 +52,24 @@ TemporaryOutput::~TemporaryOutput()
 
 bool TemporaryOutput::reserve(QString &error)
 {
-    QTemporaryFile file(m_output + QStringLiteral(".XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
+    try {
+        RefuseReadOnlyTarget(m_output);
+    } catch (const StepError &refusal) {
+        error = ErrorReportText(refusal.description(), refusal.number());
+        error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return false;
+    }
+    if (!m_lock.tryLock(0)) {
+        error = m_lock.error() == QLockFile::LockFailedError
+                    ? QStringLiteral("cannot write %1: another run is writing it").arg(m_output)
+                    : QStringLiteral("cannot write %1: cannot create %2").arg(m_output, PartFileOf(m_output));
+        return false;
+    }
+    removeParts();
+    QFile file(PartFileOf(m_output));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         error = QStringLiteral("cannot write %1: %2").arg(m_output, file.errorString());
+        m_lock.unlock();
         return false;
     }
     m_path = file.fileName();
@@ -57,15 +78,14 @@ bool TemporaryOutput::reserve(QString &error)
 
 bool TemporaryOutput::commit(QString &error)
 {
-    std::error_code renamed;
-    std::filesystem::rename(m_path.toStdWString(), m_output.toStdWString(), renamed);
-    if (renamed) {
+    try {
+        ReplaceFile(m_path, m_output);
+    } catch (const StepError &failure) {
         remove();
-        error = QStringLiteral("cannot write %1: %2").arg(m_output, QString::fromLocal8Bit(renamed.message()));
+        error = QStringLiteral("cannot write %1: %2").arg(m_output, failure.description());
         return false;
     }
-    QFile::remove(m_path + QStringLiteral("-journal"));
-    m_path.clear();
+    remove(); // the journal that may stay beside the renamed file
     return true;
 }
 
@@ -73,9 +93,17 @@ void TemporaryOutput::remove()
 {
     if (m_path.isEmpty())
         return;
-    for (const char *suffix : {"", "-journal", ".part"})
-        QFile::remove(m_path + QLatin1String(suffix));
+    removeParts();
     m_path.clear();
+    m_lock.unlock();
+}
+
+void TemporaryOutput::removeParts()
+{
+    // A single database is copied into the temporary file by the safe copy, through its own part file.
+    const QString part = PartFileOf(m_output);
+    RemoveStalePart(m_output);
+    RemoveStalePart(part);
 }
 
 QString EndOfLoadText(qint64 totalRecords, const std::optional<LogPeriod> &period)

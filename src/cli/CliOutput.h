@@ -3,6 +3,7 @@
 // beside itself under a temporary name and renamed into place only on
 // success, the end-of-load text, interrupts and error lines on stderr.
 #include "analyzer/logdb/LogSchema.h"
+#include <QLockFile>
 #include <QString>
 #include <optional>
 
@@ -15,28 +16,32 @@ bool Interrupted();
 // One line on stderr.
 void PrintError(const QString &message);
 
-// A file name reserved beside output (output + ".XXXXXX.tmp") for the
-// database being built. Destroyed before commit(), it removes the file (and
-// its journal). A process killed meanwhile leaves only that temporary file,
-// which nothing reads; output stays as it was.
+// The file beside output (PartFileOf(output)) where the database is built.
+// While reserved, a lock (that name + ".lock") keeps other runs writing the
+// same output away; what a killed run left there is removed by the next. An
+// output marked read-only is refused. Destroyed before commit(), it removes
+// the file (and its journal); output stays as it was.
 class TemporaryOutput {
 public:
-    explicit TemporaryOutput(QString output) : m_output(std::move(output)) {}
+    explicit TemporaryOutput(QString output);
     ~TemporaryOutput();
     TemporaryOutput(const TemporaryOutput &) = delete;
     TemporaryOutput &operator=(const TemporaryOutput &) = delete;
 
-    // Creates the temporary file; false with error set when the directory cannot take it.
+    // Takes the name; false with error set when output is read-only, another
+    // run writes it, or its directory cannot take the file.
     bool reserve(QString &error);
     const QString &path() const { return m_path; }
-    // Renames the temporary file over output in one step; false with error set
-    // (the temporary file is then removed).
+    // Renames the temporary file over output in one step (output's permissions
+    // kept); false with error set (the temporary file is then removed).
     bool commit(QString &error);
 
 private:
     void remove();
+    void removeParts();
     QString m_output;
     QString m_path;
+    QLockFile m_lock;
 };
 
 // The status text the analyzer shows after a load: the period and the record count.

@@ -67,7 +67,7 @@ void ImportCommandTest::importThenDump()
     const CliResult dump = test::RunCli({QStringLiteral("dump"), out}, &env);
     QCOMPARE(dump.exitCode, 0);
     QCOMPARE(dump.out, fixtureRows);
-    QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.part*")}, QDir::Files), QStringList());
 }
 
 // Without options the line ends and the exclusion come from the analyzer's
@@ -188,7 +188,7 @@ void ImportCommandTest::failures()
     QVERIFY(result.out.isEmpty());
     if (args.contains(QLatin1String("OUT")))
         QCOMPARE(ReadFile(out), QByteArray("the previous database"));
-    QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.part*")}, QDir::Files), QStringList());
 }
 
 void ImportCommandTest::help()

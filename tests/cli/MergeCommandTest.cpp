@@ -27,7 +27,7 @@ QByteArray Dump(const QString &path, const test::TestEnvironment &env)
 // Files the output's temporary names left behind.
 QStringList Leftovers(const QString &dir)
 {
-    return QDir(dir).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.part")}, QDir::Files);
+    return QDir(dir).entryList({QStringLiteral("*.tmp*"), QStringLiteral("*.part*")}, QDir::Files);
 }
 
 const QString notAnalyzer = QStringLiteral("上記ﾌｧｲﾙはQuilvo用のmdbﾌｧｲﾙではありません。");
@@ -217,6 +217,7 @@ void MergeCommandTest::killedMidway()
     QVERIFY2(rerun.out.endsWith(QStringLiteral("総ﾚｺｰﾄﾞ数 800,000件\n").toUtf8()), rerun.out.constData());
     QCOMPARE(test::Query(out, "SELECT COUNT(*) FROM WWW"), QStringList{"800000"});
     QCOMPARE(test::Query(out, "PRAGMA integrity_check"), QStringList{"ok"});
+    QCOMPARE(Leftovers(dir), QStringList()); // the killed run's temporary files too
 }
 
 QTEST_GUILESS_MAIN(MergeCommandTest)

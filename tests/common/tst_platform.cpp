@@ -1,5 +1,7 @@
+#include "common/ErrorReport.h"
 #include "common/Platform.h"
 #include "common/SingleInstance.h"
+#include "common/UserWorkDir.h"
 #include "common/UtcOffset.h"
 #include "support/TestEnvironment.h"
 
@@ -7,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace quilvo;
 using namespace quilvo::platform;
@@ -51,6 +57,10 @@ private slots:
     void setUtcOffsetUsesStandardTime();
     void singleInstance();
     void staleLockDoesNotBlock();
+    void userWorkDirIsPrivate_data();
+    void userWorkDirIsPrivate();
+    void userWorkDirRefusesWhatIsNotOurs_data();
+    void userWorkDirRefusesWhatIsNotOurs();
 
 private:
     quilvo::test::TestEnvironment m_env;
@@ -208,6 +218,119 @@ void TestPlatform::staleLockDoesNotBlock()
     lock.close();
     SingleInstance next(dir);
     QVERIFY(next.tryAcquire(QStringLiteral("Quilvo-N")));
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The folder's mode bits and owner, as lstat sees the name itself.
+struct FolderStatus {
+    bool folder = false;
+    int mode = 0;
+    uid_t owner = 0;
+};
+
+FolderStatus StatusOf(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {S_ISDIR(status.st_mode), int(status.st_mode & 07777), status.st_uid};
+}
+
+QString OwnFolderName()
+{
+    return QStringLiteral("quilvo-%1").arg(::getuid());
+}
+
+} // namespace
+#endif
+
+// The temporary directory is shared by every user (mode 1777): the working
+// files go into a folder of the user's own that nobody else may enter, made
+// when missing and narrowed when an earlier one was left open.
+void TestPlatform::userWorkDirIsPrivate_data()
+{
+    QTest::addColumn<int>("earlierMode"); // 0: no earlier folder
+    QTest::newRow("made anew") << 0;
+    QTest::newRow("earlier folder open to all") << 0755;
+    QTest::newRow("earlier folder writable by all") << 0777;
+    QTest::newRow("earlier private folder") << 0700;
+}
+
+void TestPlatform::userWorkDirIsPrivate()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the user's own TEMP is private already");
+#else
+    QFETCH(int, earlierMode);
+    const QString shared = m_env.dir() + QStringLiteral("shared-%1/").arg(earlierMode, 0, 8);
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString expected = shared + OwnFolderName() + QLatin1Char('/');
+    if (earlierMode != 0) {
+        QVERIFY(QDir().mkpath(expected));
+        QVERIFY(::chmod(QFile::encodeName(expected).constData(), mode_t(earlierMode)) == 0);
+        QFile earlier(expected + QStringLiteral("logN.mdb"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(UserWorkDirIn(shared), expected);
+    const FolderStatus status = StatusOf(expected);
+    QVERIFY(status.folder);
+    QCOMPARE(status.mode, 0700);
+    QCOMPARE(status.owner, ::getuid());
+    QCOMPARE(QFile::exists(expected + QStringLiteral("logN.mdb")), earlierMode != 0);
+    // The temporary directory is used as it is, whatever its separator.
+    QCOMPARE(UserWorkDirIn(shared.chopped(1)), expected);
+#endif
+}
+
+// What another user (or anyone) put under the folder's name is never used nor changed.
+void TestPlatform::userWorkDirRefusesWhatIsNotOurs_data()
+{
+    QTest::addColumn<QString>("squatter");
+    QTest::newRow("link to a folder of ours") << "link";
+    QTest::newRow("plain file") << "file";
+    QTest::newRow("another user's folder") << "other-user";
+}
+
+void TestPlatform::userWorkDirRefusesWhatIsNotOurs()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the user's own TEMP is private already");
+#else
+    QFETCH(QString, squatter);
+    const QString shared = m_env.dir() + QStringLiteral("squatted-") + squatter + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(shared));
+    const QString name = shared + OwnFolderName();
+    const QString elsewhere = m_env.dir() + QStringLiteral("elsewhere-") + squatter;
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+    if (squatter == QLatin1String("link")) {
+        QVERIFY(QFile::link(elsewhere, name));
+    } else if (squatter == QLatin1String("file")) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("only the administrator can give a folder to another user");
+        QVERIFY(QDir().mkpath(name));
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0755) == 0);
+        QVERIFY(::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+    }
+    const FolderStatus before = StatusOf(name);
+    try {
+        UserWorkDirIn(shared);
+        QFAIL("no StepError");
+    } catch (const StepError &error) {
+        QCOMPARE(error.number(), file_error::kAccessDenied);
+        QVERIFY2(error.description().contains(QDir::toNativeSeparators(name)), qPrintable(error.description()));
+    }
+    const FolderStatus after = StatusOf(name);
+    QCOMPARE(after.mode, before.mode);
+    QCOMPARE(after.owner, before.owner);
+    QCOMPARE(StatusOf(elsewhere).mode, 0755);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

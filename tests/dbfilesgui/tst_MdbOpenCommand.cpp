@@ -58,6 +58,8 @@ private slots:
     void noFileMerged();
     void cancelKeepsEarlierWorkingData();
     void windowMergeEqualsCliMerge();
+    void workingFilesAreNotOpenedInPlace_data();
+    void workingFilesAreNotOpenedInPlace();
 };
 
 // A saved file named on the command line is the live database itself: its
@@ -410,6 +412,69 @@ void MdbOpenCommandTest::windowMergeEqualsCliMerge()
     QCOMPARE(fromCli.exitCode, 0);
     QVERIFY(fromWindow.out.count('\n') >= 5);
     QCOMPARE(fromWindow.out, fromCli.out);
+}
+
+// The working file is deleted at exit and by the next load, the merging file
+// by the next merge: neither is opened in place (Save would write nothing and
+// the data would go with the file). The working file's data can be opened
+// through a copy under a name the user gives; it survives the exit.
+void MdbOpenCommandTest::workingFilesAreNotOpenedInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer"); // to the offer of a copy; 0: no offer
+    QTest::addColumn<QString>("copy"); // the save dialog's answer
+    QTest::newRow("working file, copied") << QString::fromLatin1(kWorkingDbName) << int(Yes) << "kept.mdb";
+    QTest::newRow("working file, copy declined") << QString::fromLatin1(kWorkingDbName) << int(No) << "";
+    QTest::newRow("working file, save dialog cancelled") << QString::fromLatin1(kWorkingDbName) << int(Yes) << "";
+    QTest::newRow("merging file") << QString::fromLatin1(kMergingDbName) << 0 << "";
+}
+
+void MdbOpenCommandTest::workingFilesAreNotOpenedInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, copy);
+    DbFilesFixture f;
+    const auto window = f.Open({f.SavedDb(QStringLiteral("a.mdb"), {1, 2}), f.SavedDb(QStringLiteral("b.mdb"), {3})});
+    QCOMPARE(f.state.DataState, DataSource::WorkingFile);
+    const QString path = f.state.WorkDir + name;
+    if (name == QLatin1String(kMergingDbName))
+        QVERIFY(QFile::copy(f.WorkingFile(), path)); // what a merge killed midway leaves
+    const QByteArray working = Bytes(f.WorkingFile());
+    const LoadedSnapshot before = LoadedSnapshot::Of(*window);
+    f.prompt.fileAnswers.enqueue({{path}, 0});
+    if (answer)
+        f.prompt.messageAnswers.enqueue(answer);
+    const QString target = copy.isEmpty() ? QString() : f.SavedDir() + copy;
+    if (answer == Yes)
+        f.prompt.saveAnswers.enqueue(target);
+    window->menus().mnuFileOpen2->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 1);
+    const AskedMessage &message = f.prompt.messages.first();
+    QCOMPARE(message.title, QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"));
+    if (answer) {
+        QCOMPARE(message.text, path + QStringLiteral("\r\nは作業用ﾌｧｲﾙのため、そのままでは開けません。\r\n"
+                                                     "別の名前で保存して、保存したﾌｧｲﾙを開きますか？"));
+        QCOMPARE(message.buttons, MsgButtons::YesNo);
+    } else {
+        QCOMPARE(message.text, path + QStringLiteral("\r\nは作業用ﾌｧｲﾙのため、開けません。"));
+        QCOMPARE(message.icon, MsgIcon::Stop);
+    }
+    QCOMPARE(Bytes(f.WorkingFile()), working);
+    if (target.isEmpty()) {
+        QCOMPARE(f.state.DataState, before.dataState);
+        QCOMPARE(f.state.DbName, before.dbName);
+        QCOMPARE(f.state.SaveFileName, before.saveFileName);
+        return;
+    }
+    QCOMPARE(Bytes(target), working);
+    QCOMPARE(f.state.DbName, target);
+    QCOMPARE(f.state.SaveFileName, target);
+    QCOMPARE(f.state.DataState, DataSource::SavedFile);
+    QVERIFY(window->close());
+    QVERIFY(!QFile::exists(f.WorkingFile()));
+    QCOMPARE(Bytes(target), working);
 }
 
 QTEST_MAIN(MdbOpenCommandTest)

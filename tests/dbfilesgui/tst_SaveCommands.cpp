@@ -72,6 +72,8 @@ private slots:
     void saveAs();
     void saveAsOfFileOpenedInPlace_data();
     void saveAsOfFileOpenedInPlace();
+    void saveAsRefusesWorkingFiles_data();
+    void saveAsRefusesWorkingFiles();
 };
 
 // Save after a merge writes the working file to the proposed name, replacing
@@ -195,11 +197,15 @@ void SaveCommandsTest::saveAs_data()
     QTest::addColumn<bool>("exists");     // the target exists before
     QTest::addColumn<int>("overwrite");   // the answer to the question
     QTest::addColumn<QString>("errorBox"); // the start of the "保存ｴﾗｰ" text, if any
-    QTest::newRow("new name") << "new.mdb" << false << 0 << "";
-    QTest::newRow("existing, yes") << "old.mdb" << true << int(Yes) << "";
-    QTest::newRow("existing, no") << "old.mdb" << true << int(No) << "";
-    QTest::newRow("dialog cancelled") << "" << false << 0 << "";
-    QTest::newRow("directory gone") << "gone/new.mdb" << false << 0 << "指定されたパスが見つかりません。";
+    QTest::addColumn<int>("mode");         // the existing target's permissions, kept when replaced
+    const QString denied = QStringLiteral("アクセスが拒否されました。");
+    QTest::newRow("new name") << "new.mdb" << false << 0 << "" << 0;
+    QTest::newRow("existing, yes") << "old.mdb" << true << int(Yes) << "" << 0644;
+    QTest::newRow("existing private, yes") << "old.mdb" << true << int(Yes) << "" << 0600;
+    QTest::newRow("existing, no") << "old.mdb" << true << int(No) << "" << 0644;
+    QTest::newRow("existing read-only: refused unasked") << "old.mdb" << true << 0 << denied << 0444;
+    QTest::newRow("dialog cancelled") << "" << false << 0 << "" << 0;
+    QTest::newRow("directory gone") << "gone/new.mdb" << false << 0 << "指定されたパスが見つかりません。" << 0;
 }
 
 void SaveCommandsTest::saveAs()
@@ -208,12 +214,15 @@ void SaveCommandsTest::saveAs()
     QFETCH(bool, exists);
     QFETCH(int, overwrite);
     QFETCH(QString, errorBox);
+    QFETCH(int, mode);
     DbFilesFixture f;
     const auto window = OpenMerged(f);
     const QString target = name.isEmpty() ? QString() : f.SavedDir() + name;
     const QByteArray old("an older file");
-    if (exists)
+    if (exists) {
         f.PlainFile(name, old);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+    }
     const QString saveNameBefore = f.state.SaveFileName;
     const QString panelBefore = window->statusPanels()->Panel2();
     f.prompt.saveAnswers.enqueue(target);
@@ -230,12 +239,12 @@ void SaveCommandsTest::saveAs()
     for (const AskedMessage &message : f.prompt.messages)
         titles.append(message.title);
     QStringList expectedTitles;
-    if (exists)
+    if (overwrite)
         expectedTitles.append(QStringLiteral("上書き確認"));
     if (!errorBox.isEmpty())
         expectedTitles.append(QStringLiteral("保存ｴﾗｰ"));
     QCOMPARE(titles, expectedTitles);
-    if (exists) {
+    if (overwrite) {
         QCOMPARE(f.prompt.messages.first().text, target + QStringLiteral("を上書きしますか？"));
         QCOMPARE(f.prompt.messages.first().buttons, MsgButtons::YesNo);
     }
@@ -255,10 +264,46 @@ void SaveCommandsTest::saveAs()
         QCOMPARE(f.state.SaveFileName, saveNameBefore);
         QCOMPARE(window->statusPanels()->Panel2(), panelBefore);
     }
+    if (exists) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+    }
     if (!target.isEmpty())
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
     QCOMPARE(f.state.DbName, f.WorkingFile());
     QCOMPARE(f.state.DataState, DataSource::WorkingFile);
+}
+
+// The working and merging files are deleted at exit and by the next load:
+// never a save target. Nothing is asked after the refusal and nothing written.
+void SaveCommandsTest::saveAsRefusesWorkingFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("working file") << QString::fromLatin1(kWorkingDbName);
+    QTest::newRow("merging file") << QString::fromLatin1(kMergingDbName);
+}
+
+void SaveCommandsTest::saveAsRefusesWorkingFiles()
+{
+    QFETCH(QString, name);
+    DbFilesFixture f;
+    const auto window = OpenMerged(f);
+    const QByteArray working = Bytes(f.WorkingFile());
+    const QString saveNameBefore = f.state.SaveFileName;
+    // Named through another spelling of the same folder.
+    const QString target = f.state.WorkDir + QStringLiteral("../") + QDir(f.state.WorkDir).dirName() +
+                           QLatin1Char('/') + name;
+    f.prompt.saveAnswers.enqueue(target);
+    window->menus().mnuFileSaveAs->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QCOMPARE(f.prompt.messages.first().title, QStringLiteral("保存ｴﾗｰ"));
+    QCOMPARE(f.prompt.messages.first().text, target + QStringLiteral("\r\nは作業用ﾌｧｲﾙのため、保存先にはできません。"));
+    QCOMPARE(f.prompt.messages.first().icon, MsgIcon::Stop);
+    QCOMPARE(Bytes(f.WorkingFile()), working);
+    QCOMPARE(QFile::exists(f.state.WorkDir + QLatin1String(kMergingDbName)), false);
+    QCOMPARE(f.state.SaveFileName, saveNameBefore);
 }
 
 // A saved file opened in place: Save as onto itself copies nothing; onto

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include <QDir>
 #include <QtTest>
+#include <filesystem>
 #ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/resource.h>
@@ -31,6 +32,8 @@ private slots:
     void copiesNewFile();
     void replacesTarget();
     void replacesStalePart();
+    void replacedTargetKeepsItsMode_data();
+    void replacedTargetKeepsItsMode();
     void failures_data();
     void failures();
     void diskFullKeepsOldBytes();
@@ -76,6 +79,29 @@ void SafeFileCopyTest::replacesStalePart()
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 }
 
+// Who may read or run the file stays as its owner set it: a private file stays private.
+void SafeFileCopyTest::replacedTargetKeepsItsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private 0600") << 0600;
+    QTest::newRow("group 0640") << 0640;
+    QTest::newRow("all 0666") << 0666;
+}
+
+void SafeFileCopyTest::replacedTargetKeepsItsMode()
+{
+    QFETCH(int, mode);
+    const QString source = env.dir() + QStringLiteral("src-mode.bin");
+    const QString target = env.dir() + QStringLiteral("mode-%1.mdb").arg(mode, 0, 8);
+    test::WriteBytes(source, Pattern(3000, 'm'));
+    test::WriteBytes(target, Pattern(10, 't'));
+    namespace fs = std::filesystem;
+    fs::permissions(target.toStdString(), fs::perms(mode));
+    SafeCopyFile(source, target);
+    QCOMPARE(test::ReadBytes(target), Pattern(3000, 'm'));
+    QCOMPARE(int(fs::status(target.toStdString()).permissions() & fs::perms::mask), mode);
+}
+
 void SafeFileCopyTest::failures_data()
 {
     QTest::addColumn<QString>("failure");
@@ -83,6 +109,7 @@ void SafeFileCopyTest::failures_data()
     QTest::newRow("target directory removed") << "gone-dir" << file_error::kPathNotFound;
     QTest::newRow("source missing") << "no-source" << file_error::kNotFound;
     QTest::newRow("target is a directory") << "target-dir" << file_error::kAccessDenied;
+    QTest::newRow("target marked read-only") << "read-only" << file_error::kAccessDenied;
 }
 
 void SafeFileCopyTest::failures()
@@ -100,6 +127,9 @@ void SafeFileCopyTest::failures()
     } else if (failure == QLatin1String("no-source")) {
         QFile::remove(source);
         test::WriteBytes(target, old);
+    } else if (failure == QLatin1String("read-only")) {
+        test::WriteBytes(target, old);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else {
         QVERIFY(QDir().mkpath(target));
         test::WriteBytes(target + QStringLiteral("/inside"), old);
@@ -112,7 +142,7 @@ void SafeFileCopyTest::failures()
         QVERIFY2(!ErrorReportText(error.description(), error.number()).isEmpty(), "no report text");
     }
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
-    if (failure == QLatin1String("no-source"))
+    if (failure == QLatin1String("no-source") || failure == QLatin1String("read-only"))
         QCOMPARE(test::ReadBytes(target), old);
     if (failure == QLatin1String("target-dir"))
         QCOMPARE(test::ReadBytes(target + QStringLiteral("/inside")), old);

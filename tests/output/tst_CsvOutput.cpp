@@ -110,6 +110,7 @@ private slots:
     void chartLineCounts_data();
     void chartLineCounts();
     void writeFailureLeavesTargetAndIsReported();
+    void readOnlyTargetIsRefused();
     void csvExtension_data();
     void csvExtension();
     void targetPath_data();
@@ -297,6 +298,31 @@ void tst_CsvOutput::writeFailureLeavesTargetAndIsReported()
     QCOMPARE(prompt.messages.size(), 1); // the error report, never "出力完了"
     QCOMPARE(prompt.messages[0].buttons, MsgButtons::AbortRetryIgnore);
     QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("ディスクに十分な空き領域がありません。")),
+             qPrintable(prompt.messages[0].text));
+}
+
+// A file marked read-only is refused, by the administrator too, in the words
+// every program of the tool set uses for it; the file stays as it was.
+void tst_CsvOutput::readOnlyTargetIsRefused()
+{
+    const QString path = env.dir() + QStringLiteral("read-only.csv");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents\r\n");
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    CountingSource source(10);
+    EscOnce monitor;
+    Answer(prompt, {Abort});
+    const StepOutcome outcome = RunStep(
+        [&] { WriteGridCsv(source, path, CsvHeadings::With, monitor, [](const QString &) { return true; }); });
+    QCOMPARE(outcome, StepOutcome::Aborted);
+    QCOMPARE(ReadAll(path), QByteArray("old contents\r\n"));
+    QCOMPARE(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QCOMPARE(prompt.messages.size(), 1);
+    QVERIFY2(prompt.messages[0].text.startsWith(QStringLiteral("アクセスが拒否されました。")),
              qPrintable(prompt.messages[0].text));
 }
 

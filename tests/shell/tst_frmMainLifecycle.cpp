@@ -152,25 +152,30 @@ void TestFrmMainLifecycle::foldersStartInDefaultDir()
     Fixture f;
     const QString documents = f.env.dir() + QStringLiteral("documents/");
     QVERIFY(QDir().mkpath(documents));
-    f.state = MakeApplicationState(f.state.AppDir, f.state.TempDir, {}, documents);
+    f.state = MakeApplicationState(f.state.AppDir, f.state.TempDir, {}, {}, documents);
     QCOMPARE(f.state.SaveFileName, documents + QStringLiteral("QuilvoN.mdb"));
     auto window = f.Open();
     QCOMPARE(window->settings().dataPath2, documents);
     QCOMPARE(window->settings().csvPath, documents);
 }
 
+// The working and merging files and their journals go at exit; the saved file stays.
 void TestFrmMainLifecycle::shutdownDeletesWorkingFileOnly()
 {
     Fixture f;
-    const QString working = f.state.TempDir + QStringLiteral("logN.mdb");
     const QString saved = f.state.AppDir + QStringLiteral("saved.mdb");
-    Touch(working);
-    Touch(saved);
     auto window = f.Open();
+    QStringList working;
+    for (const char *name : {"logN.mdb", "logN.mdb-journal", "logN-merge.mdb", "logN-merge.mdb-journal"}) {
+        working.append(f.state.WorkDir + QLatin1String(name));
+        Touch(working.last());
+    }
+    Touch(saved);
     f.state.DbName = saved; // a saved file opened in place
     f.state.DataState = DataSource::SavedFile;
     window->close();
-    QVERIFY(!QFile::exists(working));
+    for (const QString &file : working)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
     QVERIFY(QFile::exists(saved));
 }
 

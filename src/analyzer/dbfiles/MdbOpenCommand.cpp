@@ -1,5 +1,6 @@
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/ProgressMergeHandler.h"
+#include "analyzer/dbfiles/WorkingFiles.h"
 #include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/logdb/DatabaseMerge.h"
@@ -17,6 +18,7 @@ namespace quilvo {
 namespace {
 constexpr int kStopOk = 10;
 constexpr int kQuestionOk = 20;
+constexpr int kQuestionYesNo = 24;
 } // namespace
 
 MdbOpenCommand::MdbOpenCommand(MainWindowHost &main) : m_main(main) {}
@@ -66,6 +68,8 @@ bool MdbOpenCommand::ChooseFiles()
 
 std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::OpenInPlace(const QString &path)
 {
+    if (IsWorkingFile(m_main.state(), path))
+        return OpenCopyOfWorkingFile(path);
     const MdbKind kind = chkMdbType(path);
     if (kind != MdbKind::AnalyzerFile) {
         ShowMsg(MdbRefusalTitle(kind), MdbRefusalText(path, kind), kQuestionOk);
@@ -75,11 +79,32 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::OpenInPlace(const QString 
     return Loaded{path, path, DataSource::SavedFile, QFileInfo(path).size()};
 }
 
+std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::OpenCopyOfWorkingFile(const QString &path)
+{
+    m_main.ToolOn(false);
+    const ApplicationState &state = m_main.state();
+    // The working file is deleted at exit and by the next import or merge: its
+    // data can only be kept under another name.
+    if (QFileInfo(path) != QFileInfo(WorkingFilePath(state))) {
+        ShowMsg(kOpenErrorTitle, WorkingFileText(path) + QStringLiteral("開けません。"), kStopOk);
+        return std::nullopt;
+    }
+    if (ShowMsg(kOpenErrorTitle,
+                WorkingFileText(path) + QStringLiteral("そのままでは開けません。\r\n"
+                                                       "別の名前で保存して、保存したﾌｧｲﾙを開きますか？"),
+                kQuestionYesNo) != Yes)
+        return std::nullopt;
+    const QString copy = CopyWorkingFileAs(state);
+    if (copy.isEmpty())
+        return std::nullopt;
+    return OpenInPlace(copy);
+}
+
 std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
 {
     ApplicationState &state = m_main.state();
-    const QString workingFile = state.TempDir + QLatin1String(kWorkingDbName);
-    const QString mergingFile = state.TempDir + QLatin1String(kMergingDbName);
+    const QString workingFile = WorkingFilePath(state);
+    const QString mergingFile = MergingFilePath(state);
     MergeResult result;
     {
         const DisabledWindow disabled(m_main.hostWindow());

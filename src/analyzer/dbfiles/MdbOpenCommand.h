@@ -40,6 +40,9 @@ private:
     bool ChooseFiles();
     // The single file in place; nullopt when it was refused.
     std::optional<Loaded> OpenInPlace(const QString &path);
+    // The working file (path) opened through a copy the user names; the
+    // merging file refused. nullopt when refused or cancelled.
+    std::optional<Loaded> OpenCopyOfWorkingFile(const QString &path);
     // GetLogMdb with the main window disabled and PrgFrm shown; nullopt when
     // nothing is to be shown (cancelled, nothing merged, aborted).
     std::optional<Loaded> Merge();

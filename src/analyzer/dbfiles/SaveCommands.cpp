@@ -1,5 +1,6 @@
 #include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/dbfiles/MdbOpenCommand.h"
+#include "analyzer/dbfiles/WorkingFiles.h"
 #include "analyzer/import/CommandSteps.h"
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "analyzer/state/ApplicationState.h"
@@ -9,10 +10,12 @@
 #include "common/ErrorReport.h"
 #include "common/General.h"
 #include "common/Prompt.h"
+#include "common/ReadOnlyTarget.h"
 #include <QFileInfo>
 
 namespace quilvo {
 namespace {
+constexpr int kStopOk = 10;
 constexpr int kQuestionYesNo = 24;
 } // namespace
 
@@ -32,18 +35,10 @@ void SaveCommands::Save()
 void SaveCommands::SaveAs()
 {
     ApplicationState &state = m_main.state();
-    OpenFileRequest request;
-    request.title = QStringLiteral("名前を付けて保存");
-    request.directory = PathPart(state.SaveFileName, PathMode::Directory);
-    request.initialName = state.SaveFileName;
-    request.filters = QStringList{MdbOpenCommand::FileFilter()};
-    const QString target = prompt().saveFile(request);
+    const QString target = AskSaveTarget(state, state.SaveFileName);
     if (target.isEmpty())
         return;
-    RunWithErrorBox(QStringLiteral("保存ｴﾗｰ"), [&] {
-        if (QFileInfo::exists(target) &&
-            ShowMsg(QStringLiteral("上書き確認"), target + QStringLiteral("を上書きしますか？"), kQuestionYesNo) != Yes)
-            return;
+    RunWithErrorBox(kSaveErrorTitle, [&] {
         // The live file itself (a saved file opened in place) needs no copy.
         if (state.DataState == DataSource::WorkingFile || QFileInfo(state.DbName) != QFileInfo(target)) {
             const BusyPointer busy;
@@ -53,6 +48,33 @@ void SaveCommands::SaveAs()
         state.SaveFileName = target;
         m_main.SetSaveFileText(SaveFileText(target));
     });
+}
+
+QString AskSaveTarget(const ApplicationState &state, const QString &proposedName)
+{
+    OpenFileRequest request;
+    request.title = QStringLiteral("名前を付けて保存");
+    request.directory = PathPart(proposedName, PathMode::Directory);
+    request.initialName = proposedName;
+    request.filters = QStringList{MdbOpenCommand::FileFilter()};
+    const QString target = prompt().saveFile(request);
+    if (target.isEmpty())
+        return {};
+    if (IsWorkingFile(state, target)) {
+        ShowMsg(kSaveErrorTitle, WorkingFileText(target) + QStringLiteral("保存先にはできません。"), kStopOk);
+        return {};
+    }
+    bool writable = false;
+    RunWithErrorBox(kSaveErrorTitle, [&] {
+        RefuseReadOnlyTarget(target);
+        writable = true;
+    });
+    if (!writable)
+        return {};
+    if (QFileInfo::exists(target) &&
+        ShowMsg(QStringLiteral("上書き確認"), target + QStringLiteral("を上書きしますか？"), kQuestionYesNo) != Yes)
+        return {};
+    return target;
 }
 
 } // namespace quilvo

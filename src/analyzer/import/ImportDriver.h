@@ -23,7 +23,7 @@ class RowBatch;
 struct LogRow;
 
 struct ImportOptions {
-    QString databasePath;  // the file made anew (TempDir + "logN.mdb" in the analyzer)
+    QString databasePath;  // the file made anew (WorkDir + "logN.mdb" in the analyzer)
     QString utcOffsetText; // "+hhmm" / "-hhmm", the zone the access times are moved into
     NotExtList exclusions;
     LineEnding lineEnding = LineEnding::CrLf;

@@ -80,7 +80,7 @@ bool LogOpenCommand::ChooseFiles()
 ImportOutcome LogOpenCommand::Import()
 {
     ApplicationState &state = m_main.state();
-    ImportOptions options{state.TempDir + QLatin1String(kWorkingDbName), state.UtcOffsetText, state.NotExtList,
+    ImportOptions options{WorkingFilePath(state), state.UtcOffsetText, state.NotExtList,
                           LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;
     {
@@ -105,7 +105,7 @@ ImportOutcome LogOpenCommand::Import()
 void LogOpenCommand::Publish()
 {
     ApplicationState &state = m_main.state();
-    state.DbName = state.TempDir + QLatin1String(kWorkingDbName);
+    state.DbName = WorkingFilePath(state);
     state.SaveFileName = ProposedSaveFileName(m_main.settings().dataPath2, state.FileList.first());
     const qint64 length = QFileInfo(state.DbName).size();
     m_main.RunAllAddressView();

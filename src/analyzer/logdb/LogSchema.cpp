@@ -89,10 +89,18 @@ const QStringList &LogColumnNames()
     return WwwColumnNames();
 }
 
+QStringList DatabaseFilesOf(const QString &path)
+{
+    QStringList files;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        files.append(path + QLatin1String(suffix));
+    return files;
+}
+
 void MakeLogMdb(const QString &path)
 {
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        RemoveFile(path + QLatin1String(suffix));
+    for (const QString &file : DatabaseFilesOf(path))
+        RemoveFile(file);
     SqliteHandle db = OpenSqlite(path, SqliteOpen::Create);
     ExecSql(db.get(), pageSize, QStringLiteral("cannot create the table WWW in %1").arg(path));
     ExecSql(db.get(), createTable, QStringLiteral("cannot create the table WWW in %1").arg(path));

@@ -21,6 +21,9 @@ struct LogPeriod {
     QDateTime last;
 };
 
+// The database file at path and the files SQLite keeps beside it (its journals).
+QStringList DatabaseFilesOf(const QString &path);
+
 // Creates a new database file at path holding the empty table WWW
 // (an existing file there is deleted first). Throws StepError.
 void MakeLogMdb(const QString &path);

@@ -1,6 +1,7 @@
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "common/ErrorReport.h"
 #include "common/Platform.h"
+#include "common/ReadOnlyTarget.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,16 @@ int NumberOfErrno(int code, const QString &target)
     }
 }
 
+// Gives file the permissions of an existing target: a replaced file keeps
+// who may read it (a private 0600 file stays private). Best effort.
+void TakePermissionsOf(const QString &target, const QString &file)
+{
+    std::error_code error;
+    const std::filesystem::file_status old = std::filesystem::status(platform::FileSystemPath(target), error);
+    if (!error && std::filesystem::is_regular_file(old))
+        std::filesystem::permissions(platform::FileSystemPath(file), old.permissions(), error);
+}
+
 // Writes all of source into part, synced. Throws StepError.
 void WritePart(QFile &source, QFile &part, const QString &target)
 {
@@ -46,6 +57,8 @@ void WritePart(QFile &source, QFile &part, const QString &target)
     };
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         fail(QStringLiteral("cannot create %1").arg(part.fileName()), FileErrorNumber(part));
+    // Before the first byte: a private file's data is never readable by others.
+    TakePermissionsOf(target, part.fileName());
     QByteArray buffer(kChunkBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 read = source.read(buffer.data(), buffer.size());
@@ -73,14 +86,28 @@ void WritePart(QFile &source, QFile &part, const QString &target)
 
 } // namespace
 
+QString PartFileOf(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+void RemoveStalePart(const QString &target)
+{
+    const QString part = PartFileOf(target);
+    for (const QString &path : {part, part + QStringLiteral("-journal")})
+        QFile::remove(path);
+}
+
 void SafeCopyFile(const QString &source, const QString &target)
 {
+    RefuseReadOnlyTarget(target);
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
         const int number = QFileInfo(source).isDir() ? file_error::kAccessDenied : FileErrorNumber(input);
         throw StepError(QStringLiteral("cannot read %1: %2").arg(source, input.errorString()), number);
     }
-    const QString partPath = target + QStringLiteral(".part");
+    RemoveStalePart(target);
+    const QString partPath = PartFileOf(target);
     QFile part(partPath);
     try {
         WritePart(input, part, target);
@@ -99,6 +126,7 @@ void SafeCopyFile(const QString &source, const QString &target)
 
 void ReplaceFile(const QString &source, const QString &target)
 {
+    TakePermissionsOf(target, source);
     // One step: the target is the old file or the whole new one, never a mix.
     std::error_code error;
     std::filesystem::rename(platform::FileSystemPath(source), platform::FileSystemPath(target), error);

@@ -6,15 +6,24 @@
 
 namespace quilvo {
 
-// Copies source to target as above. On failure (disk full, target or its
-// directory read-only or gone, source unreadable) throws StepError (with a
-// file error number), target is exactly as it was and no temporary file is
-// left. A process killed midway leaves the old target; its temporary file
-// (target + ".part", which nothing reads) is replaced by the next copy.
+// The temporary file of a write to target: one fixed name per target, so that
+// the next write finds what a killed one left.
+QString PartFileOf(const QString &target);
+// Removes what a killed write to target left: its temporary file and that
+// file's journal (the command line builds databases there).
+void RemoveStalePart(const QString &target);
+
+// Copies source to target as above. A target marked read-only is refused. On
+// failure (disk full, target or its directory read-only or gone, source
+// unreadable) throws StepError (with a file error number), target is exactly
+// as it was and no temporary file is left. A process killed midway leaves the
+// old target and its temporary file, which nothing reads and the next copy to
+// target removes first.
 void SafeCopyFile(const QString &source, const QString &target);
 
 // Renames source (a complete file in target's directory) over target in one
-// step. Throws StepError (with a file error number); source stays on failure.
+// step; a replaced target's permissions pass to the new file. Throws StepError
+// (with a file error number); source stays on failure.
 void ReplaceFile(const QString &source, const QString &target);
 
 } // namespace quilvo

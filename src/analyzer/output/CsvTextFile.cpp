@@ -2,6 +2,7 @@
 #include "analyzer/logdb/CsvField.h"
 #include "common/Cp932.h"
 #include "common/ErrorReport.h"
+#include "common/ReadOnlyTarget.h"
 #include <cerrno>
 
 namespace quilvo {
@@ -29,6 +30,7 @@ int WriteErrorNumber(int systemError)
 
 CsvTextFile::CsvTextFile(const QString &path) : m_path(path), m_file(path)
 {
+    RefuseReadOnlyTarget(path);
     // Unbuffered: each gathered megabyte goes straight to the file, so a
     // failing write is seen (with its system error) where it happens.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -17,7 +17,8 @@ namespace quilvo {
 class CsvTextFile {
 public:
     // Creates the temporary file beside path. Throws StepError (file_error
-    // numbers) when the directory cannot take it.
+    // numbers) when path is a file marked read-only or the directory cannot
+    // take it.
     explicit CsvTextFile(const QString &path);
     CsvTextFile(const CsvTextFile &) = delete;
     CsvTextFile &operator=(const CsvTextFile &) = delete;

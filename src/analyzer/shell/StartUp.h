@@ -1,6 +1,7 @@
 #pragma once
 // The analyzer's start: refuses a second instance, sets the application
-// state, then creates, loads and shows the main window.
+// state, clears what a killed run left, then creates, loads and shows the
+// main window.
 #include "analyzer/state/ApplicationState.h"
 #include "common/SettingsStore.h"
 #include "common/SingleInstance.h"
@@ -36,9 +37,11 @@ private:
 
 // Process exit status when another instance is already running.
 inline constexpr int kExitSecondInstance = 2;
+// Process exit status when the user's work folder cannot be used safely.
+inline constexpr int kExitNoWorkDir = 3;
 
-// The program: StartUp over the platform's directories and command line, then
-// the event loop. Returns the process exit status. Needs a QApplication.
+// The program: StartUp over the user's work folder, the platform's
+// directories and command line, then the event loop. Returns the process exit status. Needs a QApplication.
 int RunAnalyzer(QApplication &app);
 
 } // namespace quilvo

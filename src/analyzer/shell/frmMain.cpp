@@ -3,6 +3,7 @@
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/SaveCommands.h"
+#include "analyzer/dbfiles/WorkingFiles.h"
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
@@ -322,12 +323,8 @@ void frmMain::StoreSettings()
 
 void frmMain::DeleteWorkingFile()
 {
-    // A merge killed midway may have left its file too.
-    for (const char *name : {kWorkingDbName, kMergingDbName}) {
-        const QString path = m_state.TempDir + QLatin1String(name);
-        if (QFile::exists(path))
-            QFile::remove(path);
-    }
+    // With their journals: nothing of a run stays in the work folder.
+    RemoveWorkingFiles(m_state);
 }
 
 } // namespace quilvo

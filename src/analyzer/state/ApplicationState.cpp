@@ -5,7 +5,7 @@
 namespace quilvo {
 
 ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName,
-                                      const QString &defaultDir)
+                                      const QString &workDir, const QString &defaultDir)
 {
     ApplicationState state;
     state.OsName = osName;
@@ -13,15 +13,27 @@ ApplicationState MakeApplicationState(const QString &appDir, const QString &temp
     state.DefaultDir = defaultDir.isEmpty() ? appDir : defaultDir;
     state.SaveFileName = state.DefaultDir + QLatin1String(kDefaultSaveName);
     state.TempDir = tempDir;
-    state.DbName = tempDir + QLatin1String(kWorkingDbName);
+    state.WorkDir = workDir.isEmpty() ? tempDir : workDir;
+    state.DbName = WorkingFilePath(state);
     state.ConnectText.clear();
     return state;
 }
 
-ApplicationState StartApplicationState()
+ApplicationState StartApplicationState(const QString &workDir)
 {
     const QString appDir = platform::AppDir();
-    return MakeApplicationState(appDir, platform::TempDir(appDir), platform::OsName(), platform::DefaultFolder(appDir));
+    return MakeApplicationState(appDir, platform::TempDir(appDir), platform::OsName(), workDir,
+                                platform::DefaultFolder(appDir));
+}
+
+QString WorkingFilePath(const ApplicationState &state)
+{
+    return state.WorkDir + QLatin1String(kWorkingDbName);
+}
+
+QString MergingFilePath(const ApplicationState &state)
+{
+    return state.WorkDir + QLatin1String(kMergingDbName);
 }
 
 } // namespace quilvo

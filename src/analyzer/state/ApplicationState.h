@@ -14,14 +14,15 @@ namespace quilvo {
 // What DbName points at; the stored integers are fixed.
 enum class DataSource : int {
     Nothing = 0,     // nothing loaded
-    WorkingFile = 1, // DbName is the working file in TempDir (after an import or a merge)
+    WorkingFile = 1, // DbName is the working file in WorkDir (after an import or a merge)
     SavedFile = 2,   // DbName is a saved database file opened in place
 };
 
 struct ApplicationState {
     QString AppDir;       // the program's directory, with its trailing separator
     QString DefaultDir;   // save and CSV names default here: AppDir, or the documents folder where AppDir is read-only
-    QString TempDir;      // holds the working database; trailing separator
+    QString TempDir;      // the system's temporary directory; trailing separator
+    QString WorkDir;      // holds the working and merging files, this user's only; trailing separator
     QString DbName;       // the database the views read
     QString SaveFileName; // the file that 上書き保存 writes
     DataSource DataState = DataSource::Nothing;
@@ -37,7 +38,7 @@ struct ApplicationState {
     bool ReadCancel = false; // set by the progress dialog's 中止 button
 };
 
-// The working database's file name inside TempDir.
+// The working database's file name inside WorkDir.
 inline constexpr char kWorkingDbName[] = "logN.mdb";
 // A merge is built here and replaces the working database only when it is
 // complete, so a cancelled or failed merge leaves the earlier data in place.
@@ -45,13 +46,18 @@ inline constexpr char kMergingDbName[] = "logN-merge.mdb";
 // The default save file's name inside DefaultDir.
 inline constexpr char kDefaultSaveName[] = "QuilvoN.mdb";
 
-// State at start: AppDir, DefaultDir, SaveFileName, TempDir and DbName in that
-// order from the given directories (each with its trailing separator; an empty
-// defaultDir is appDir), connect text empty.
+// State at start: AppDir, DefaultDir, SaveFileName, TempDir, WorkDir and DbName
+// in that order from the given directories (all with their trailing separator),
+// connect text empty. Without workDir the working files lie in tempDir; an
+// empty defaultDir is appDir.
 ApplicationState MakeApplicationState(const QString &appDir, const QString &tempDir, const QString &osName,
-                                      const QString &defaultDir = {});
+                                      const QString &workDir = {}, const QString &defaultDir = {});
 // The same from the platform: the program's directory, the default folder
-// chosen for it, TMP/TEMP and the system name.
-ApplicationState StartApplicationState();
+// chosen for it, TMP/TEMP and the system name, with the working files in workDir.
+ApplicationState StartApplicationState(const QString &workDir);
+
+// WorkDir + kWorkingDbName and WorkDir + kMergingDbName.
+QString WorkingFilePath(const ApplicationState &state);
+QString MergingFilePath(const ApplicationState &state);
 
 } // namespace quilvo
