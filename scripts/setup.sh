@@ -8,7 +8,7 @@ packages=(
   xvfb xauth fonts-ipafont-gothic ccache
   qt6-translations-l10n libqt6svg6
   iputils-ping traceroute  # the Ping and Tracert run against 127.0.0.1
-  poppler-utils  # pdftotext, pdfimages: the test of the built operation guide
+  poppler-utils  # pdftotext, pdfimages, pdftoppm: the test of the built operation guide
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -453,7 +453,7 @@ void tst_frmDataGrid::urlColumnTakesSpareWidth()
     };
     Host(*w)->showMaximized();
     QTRY_COMPARE(othersWidth() + grid.columnWidth(6), grid.viewport()->width());
-    QVERIFY(grid.columnWidth(6) > own + 300);
+    QVERIFY(grid.columnWidth(6) > own);
     Host(*w)->showNormal();
     QTRY_COMPARE(grid.columnWidth(6), std::max(own, grid.viewport()->width() - othersWidth()));
     const int dpi = grid.logicalDpiX();

@@ -121,11 +121,17 @@ void TestFrmDir::openAndClosedFoldersLookApart()
     QCOMPARE(image(d.Dir1->item(0)), image(open.first())); // the root is open too
     const QImage a = image(open.first()), b = image(closed.first());
     QCOMPARE(a.size(), b.size());
+    // Pixels that differ plainly (the style's own pair differs only in faint
+    // shading and a shifted outline, so at a glance every folder looked alike).
     int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    QVERIFY2(differing * 5 > a.width() * a.height(), qPrintable(QString::number(differing)));
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            differing += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                   std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())}) > 100;
+        }
+    }
+    QVERIFY2(differing * 4 > a.width() * a.height(), qPrintable(QString::number(differing)));
 }
 
 void TestFrmDir::makesDirectory_data()

@@ -363,8 +363,9 @@ void TestFrmMain::recordTextWholeAtFirstSize()
     const auto *panel = qobject_cast<QFrame *>(window->statusPanels()->findChild<QWidget *>(QStringLiteral("panel1")));
     QVERIFY(panel);
     QTRY_VERIFY2(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(record),
-                 qPrintable(QString::number(panel->contentsRect().width())));
-    QVERIFY(window->statusPanels()->findChild<QWidget *>(QStringLiteral("panel2"))->width() > window->width() / 5);
+                 qPrintable(QStringLiteral("%1 of %2 in %3").arg(panel->contentsRect().width())
+                                .arg(panel->fontMetrics().horizontalAdvance(record)).arg(window->width())));
+    QVERIFY(window->statusPanels()->findChild<QWidget *>(QStringLiteral("panel2"))->width() >= window->width() / 8);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -15,11 +15,13 @@
 #include "analyzer/tally/frmSyukeiC.h"
 #include "analyzer/tally/frmSyukeiC2.h"
 #include "common/SettingsStore.h"
+#include "common/gui/ApplicationLook.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -96,6 +98,8 @@ private slots:
     void failedRunAbortUnloads();
     void thousandsOfUrlColumnsOpenAndScroll();
     void urlBoxKeepsSidewaysKeys();
+    void periodShowsWhole_data();
+    void periodShowsWhole();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -127,6 +131,51 @@ void TallyWindowsTest::urlBoxKeepsSidewaysKeys()
     QTest::keyClick(edit, Qt::Key_Down);
     QCOMPARE(window.grid()->currentIndex().row(), 1);
     QCOMPARE(edit->text(), QStringLiteral("/*.htm"));
+}
+
+// The period box of every tally window shows its whole text with room to
+// spare at the window's first size, however long the period's text is.
+void TallyWindowsTest::periodShowsWhole_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("days");
+    for (int index = 0; index < 4; ++index) {
+        QTest::newRow(qPrintable(QStringLiteral("window %1, 1 day").arg(index))) << index << 1;
+        QTest::newRow(qPrintable(QStringLiteral("window %1, 365 days").arg(index))) << index << 365;
+    }
+}
+
+void TallyWindowsTest::periodShowsWhole()
+{
+    QFETCH(int, index);
+    QFETCH(int, days);
+    m_view.LogDayCount = days;
+    const QFont before = QApplication::font();
+    ApplyUiFont(); // the program's own font, as its start-up sets it
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    const auto window = MakeWindow(index, *m_context);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QLabel &period = *window->lbYobi;
+    QTest::qWait(20);
+    // The text's ink, found in the box's picture, keeps clear of its frame.
+    const QImage picture = period.grab().toImage();
+    int left = picture.width(), right = -1;
+    for (int y = 2; y < picture.height() - 2; ++y) {
+        for (int x = 1; x < picture.width() - 1; ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    // A character's room each side: on a screen the text comes out a few
+    // pixels wider than offscreen, where a box just as wide as the measured
+    // text showed "…：1日間".
+    const int room = period.fontMetrics().averageCharWidth();
+    QVERIFY2(left > room && right < picture.width() - 1 - room,
+             qPrintable(QStringLiteral("ink from %1 to %2 in %3").arg(left).arg(right).arg(picture.width())));
 }
 
 void TallyWindowsTest::init()

@@ -10,7 +10,7 @@ namespace quilvo {
 class StatusPanel : public QFrame {
 public:
     // first: the panel to its left whose whole text comes first (null: none),
-    // so this one asks for what that leaves, and at least a quarter of the bar.
+    // so this one asks for what that leaves, and at least an eighth of the bar.
     StatusPanel(QWidget *parent, const char *name, const StatusPanel *first) : QFrame(parent), m_first(first)
     {
         setObjectName(QLatin1String(name));
@@ -30,7 +30,7 @@ public:
     QSize sizeHint() const override
     {
         const int bar = parentWidget()->width();
-        const int share = m_first ? std::max(bar / 4, bar - m_first->wholeWidth() - kRoomBeside) : bar;
+        const int share = m_first ? std::max(bar / 8, bar - m_first->wholeWidth() - kRoomBeside) : bar;
         return withFrame(std::min(fontMetrics().horizontalAdvance(m_text), share));
     }
     // The width that shows the whole text.
@@ -57,7 +57,7 @@ private:
     }
 
     // The bar's spacing and size grip beside the panels.
-    static constexpr int kRoomBeside = 32;
+    static constexpr int kRoomBeside = 48;
 
     QString m_text;
     const StatusPanel *m_first;

@@ -3,7 +3,7 @@
 // 1 the record count and period, 2 the save file text. A panel shows as much
 // of its text as fits, ending in an ellipsis, and the whole text as a tooltip:
 // a long text never widens the main window. Panel 1's text comes first:
-// panel 2 asks for what it leaves (at least a quarter of the bar).
+// panel 2 asks for what it leaves (at least an eighth of the bar).
 #include <QStatusBar>
 
 namespace quilvo {

@@ -121,6 +121,9 @@ void TallyWindow::Load()
     const ViewState &view = m_context.view;
     m_target->load(view.TargetChoice, view.TargetText);
     lbYobi->setText(PeriodLine(view.ViewPeriod, view.LogDayCount));
+    // Two characters' room each side: drawn on a screen, the period's mixed
+    // Japanese and Latin text comes out a little wider than measured.
+    lbYobi->setMinimumWidth(lbYobi->sizeHint().width() + 4 * lbYobi->fontMetrics().averageCharWidth());
     // Every control previews the keys the window handles (paging keys, Esc).
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
