@@ -128,6 +128,7 @@ private slots:
     void replacedFileKeepsTheOpenedData();
     void numbersInTheIndexCountedThroughSqlite();
     void indexOutOfOrderReportedInJapanese();
+    void writerHoldingTheFileReportedInJapanese();
 
 private:
     test::TestEnvironment env;
@@ -279,6 +280,32 @@ void TallyFileTest::indexOutOfOrderReportedInJapanese()
         QVERIFY2(text.startsWith(QStringLiteral("ﾌｧｲﾙの索引「対象URL」が壊れているため")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("(the index 対象URL was not walked in its order)")), qPrintable(text));
     }
+}
+
+// Another process holds its write lock longer than a reader waits: the
+// tally waits the busy timeout, then says why it cannot count, in Japanese.
+void TallyFileTest::writerHoldingTheFileReportedInJapanese()
+{
+    const QString path = env.dir() + QStringLiteral("held.mdb");
+    test::MakeRandomFixture(path, 500, 6);
+    QProcess *writer = StartShell(
+        path, "BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid = 1;\nSELECT 'held';\n.shell sleep 4\nCOMMIT;\n",
+        this);
+    QVERIFY(writer->waitForReadyRead(5000));
+    QCOMPARE(writer->readAllStandardOutput(), QByteArray("held\n"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        TallySource source(path);
+        RunUrlTally(source, {});
+        QFAIL("the tally read a file another process was writing");
+    } catch (const StepError &error) {
+        const QString text = ErrorReportText(error.description(), error.number());
+        QVERIFY2(text.startsWith(QStringLiteral("ほかのﾌﾟﾛｸﾞﾗﾑがﾌｧｲﾙに書き込んでいるため")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("database is locked")), qPrintable(text));
+    }
+    QVERIFY(timer.elapsed() >= kTallyBusyTimeoutMs - 100);
+    QVERIFY(writer->waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TallyFileTest)
