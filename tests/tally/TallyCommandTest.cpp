@@ -219,11 +219,14 @@ void TallyCommandTest::waitsBesideAWriter()
     for (int i = 0; i < 40; ++i)
         script += "BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid <= " + QByteArray::number(kCopied) +
                   ";\n.shell sleep 0.05\nCOMMIT;\n.shell sleep 0.05\n";
+    const QString scriptPath = env.dir() + QStringLiteral("writer.sql");
+    QFile scriptFile(scriptPath);
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly) && scriptFile.write(script) == script.size());
+    scriptFile.close();
     QProcess writer;
+    writer.setStandardInputFile(scriptPath);
     writer.start(QStringLiteral("sqlite3"), {path});
     QVERIFY(writer.waitForStarted(5000));
-    writer.write(script);
-    writer.closeWriteChannel();
     int runs = 0;
     while (writer.state() != QProcess::NotRunning && runs < 8) {
         const CliResult url = run({QStringLiteral("url"), path});

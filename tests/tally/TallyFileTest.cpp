@@ -33,14 +33,20 @@ struct ShellRun {
     QByteArray err;
 };
 
+// The shell running script on path, started; it reads the script from a
+// file, so that it runs while this process does not wait for it.
 QProcess *StartShell(const QString &path, const QByteArray &script, QObject *parent)
 {
+    const QString scriptPath = path + QStringLiteral(".sql");
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        qFatal("cannot write the shell's script");
+    file.close();
     auto *shell = new QProcess(parent);
+    shell->setStandardInputFile(scriptPath);
     shell->start(QStringLiteral("sqlite3"), {path});
     if (!shell->waitForStarted(5000))
         qFatal("cannot start the sqlite3 shell");
-    shell->write(script);
-    shell->closeWriteChannel();
     return shell;
 }
 
