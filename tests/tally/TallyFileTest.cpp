@@ -294,9 +294,10 @@ void TallyFileTest::writerHoldingTheFileReportedInJapanese()
 {
     const QString path = env.dir() + QStringLiteral("held.mdb");
     test::MakeRandomFixture(path, 500, 6);
-    QProcess *writer = StartShell(
-        path, "BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid = 1;\nSELECT 'held';\n.shell sleep 4\nCOMMIT;\n",
-        this);
+    QProcess *writer = StartShell(path,
+                                  "BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid = 1;\n"
+                                  "SELECT 'held';\n.shell sleep 4\nCOMMIT;\n",
+                                  this);
     QVERIFY(writer->waitForReadyRead(5000));
     QCOMPARE(writer->readAllStandardOutput(), QByteArray("held\n"));
     QElapsedTimer timer;

@@ -494,7 +494,8 @@ void TallyWindowsTest::replacedFileKeepsTheListsData()
     area.addSubWindow(list);
     list->OpenView(ViewKind::AllAddresses);
     QStringList shown;
-    connect(list, &frmDataGrid::tallyRequested, this, [&](int tally) { shown = AllTexts(*MakeWindow(tally, *m_context)); });
+    connect(list, &frmDataGrid::tallyRequested, this,
+            [&](int tally) { shown = AllTexts(*MakeWindow(tally, *m_context)); });
     list->panel()->cmdQ[size_t(index)]->click();
     const QStringList opened = shown;
     QVERIFY(opened.contains(QStringLiteral("/index.htm"), Qt::CaseInsensitive));
