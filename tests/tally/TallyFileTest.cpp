@@ -116,6 +116,14 @@ Counts Tally(TallySource &source, const QString &column)
     return RowTotals(RunClientUrlTally(source, {}));
 }
 
+// The data rows of a test of both tallies that Tally counts.
+void TalliedColumns()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("URL tally") << QStringLiteral("対象URL");
+    QTest::newRow("client x URL") << QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ");
+}
+
 void Rename(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
@@ -168,9 +176,7 @@ void TallyFileTest::pageWalkLeavesOtherReadersLocks()
 
 void TallyFileTest::tallyBesideWriterIsOneSnapshot_data()
 {
-    QTest::addColumn<QString>("column");
-    QTest::newRow("URL tally") << QStringLiteral("対象URL");
-    QTest::newRow("client x URL") << QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ");
+    TalliedColumns();
 }
 
 // Another process copies the first rows again and again, a commit at a
@@ -207,9 +213,7 @@ void TallyFileTest::tallyBesideWriterIsOneSnapshot()
 
 void TallyFileTest::replacedFileKeepsTheOpenedData_data()
 {
-    QTest::addColumn<QString>("column");
-    QTest::newRow("URL tally") << QStringLiteral("対象URL");
-    QTest::newRow("client x URL") << QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ");
+    TalliedColumns();
 }
 
 // A file renamed over the one a window has open: the tallies of that window
