@@ -48,7 +48,7 @@ Walked Walk(const QString &path, const QString &column, bool fromPages)
     };
     for (const TextBounds &bounds : {TextBounds{true, {}, {}}, TextBounds{}}) {
         if (fromPages) {
-            std::optional<IndexPages> pages = IndexPages::Open(source.handle(), path, column);
+            std::optional<IndexPages> pages = IndexPages::Open(source.handle(), column);
             if (!pages)
                 return walked;
             pages->walk(bounds, count);

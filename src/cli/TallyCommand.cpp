@@ -151,25 +151,23 @@ bool WriteLines(const QStringList &lines)
 
 int RunTally(const TallyArguments &arguments)
 {
-    std::optional<ViewSetup> setup;
-    {
-        const LogDatabase db(arguments.path, LogAccess::ReadOnly);
-        // Only the chart and the default time unit read the all-address
-        // measures, which cost a pass over the whole view.
-        const bool measure = arguments.kind == TallyKind::WeekdayHour ||
-                             (arguments.kind == TallyKind::UrlTime && !arguments.unit);
-        QString refusal;
-        setup = MakeViewSetup(arguments.view, db.database(), measure, refusal);
-        if (!setup)
-            return Fail(refusal);
-    }
+    // The tally counts the file this connection opened, as a window does.
+    const LogDatabase db(arguments.path, LogAccess::ReadOnly);
+    // Only the chart and the default time unit read the all-address
+    // measures, which cost a pass over the whole view.
+    const bool measure =
+        arguments.kind == TallyKind::WeekdayHour || (arguments.kind == TallyKind::UrlTime && !arguments.unit);
+    QString refusal;
+    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, db.database(), measure, refusal);
+    if (!setup)
+        return Fail(refusal);
     const ViewState &state = setup->state;
     const TallyTarget &target = arguments.view.target;
     if (arguments.kind == TallyKind::WeekdayHour) {
         if (const std::optional<UserNotice> refusal = CheckChartTarget(target))
             return Fail(refusal->text);
     }
-    TallySource source(arguments.path);
+    TallySource source = TallySource::Of(&db, arguments.path);
     const SqlCondition filter = TallyCondition(state, target, setup->targetSettings);
     bool written = false;
     switch (arguments.kind) {

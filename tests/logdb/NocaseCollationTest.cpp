@@ -29,10 +29,10 @@ int Sign(int value)
 }
 
 // Texts that share long prefixes and differ in the bytes around A-Z and a-z
-// ('@', '[', '`', '{'), in case, in length and in bytes above 0x7F.
+// ('@', '[', '`', '{'), in case, in length, in bytes above 0x7F and in NULs.
 QByteArray RandomText(QRandomGenerator &random)
 {
-    static const QByteArray alphabet = QByteArrayLiteral("AaZz@[`{_/.0\xC3\x80\xE3\x83\xFF");
+    static const QByteArray alphabet = QByteArrayLiteral("AaZz@[`{_/.0\xC3\x80\xE3\x83\xFF\0\0");
     static const QByteArray prefix = QByteArrayLiteral("/Scripts/Default.ASP/");
     QByteArray text = prefix.left(random.bounded(prefix.size() + 1));
     const int tail = random.bounded(12);
@@ -69,6 +69,13 @@ void NocaseCollationTest::ordersAsBuiltIn_data()
     QTest::newRow("high byte") << QByteArray("/\xE3\x83\xAD") << QByteArray("/z");
     QTest::newRow("both empty") << QByteArray("") << QByteArray("");
     QTest::newRow("one empty") << QByteArray("") << QByteArray("a");
+    // SQLite stops comparing bytes at a NUL both texts hold; the lengths decide.
+    QTest::newRow("NUL, then different bytes") << QByteArray("/a\0x", 4) << QByteArray("/a\0y", 4);
+    QTest::newRow("NUL, then longer") << QByteArray("/a\0z", 4) << QByteArray("/a\0aa", 5);
+    QTest::newRow("NUL after 8 bytes") << QByteArray("/scripts\0B", 10) << QByteArray("/SCRIPTS\0a", 10);
+    QTest::newRow("NUL in an equal word") << QByteArray("/ab\0cdefgZ", 10) << QByteArray("/ab\0cdefgA", 10);
+    QTest::newRow("NUL against a letter") << QByteArray("/a\0", 3) << QByteArray("/aB", 3);
+    QTest::newRow("NUL against a NUL-free end") << QByteArray("/a\0\0\0", 5) << QByteArray("/a", 2);
 }
 
 void NocaseCollationTest::ordersAsBuiltIn()
@@ -91,7 +98,13 @@ void NocaseCollationTest::ordersRandomTextsAsBuiltIn()
         const QByteArray b = RandomText(random);
         const int ours = Sign(CompareNocase(static_cast<int>(a.size()), a.constData(), static_cast<int>(b.size()),
                                             b.constData()));
-        if (ours != BuiltInOrder(db.get(), a, b))
+        std::string keyA;
+        std::string keyB;
+        NocaseKeyInto(keyA, std::string_view(a.constData(), size_t(a.size())));
+        NocaseKeyInto(keyB, std::string_view(b.constData(), size_t(b.size())));
+        // The key is equal for the texts NOCASE finds equal, and orders as it does.
+        const int byKeys = Sign(keyA.compare(keyB));
+        if (ours != BuiltInOrder(db.get(), a, b) || byKeys != ours)
             QFAIL(qPrintable(QStringLiteral("'%1' vs '%2'").arg(QString::fromLatin1(a.toHex()),
                                                                QString::fromLatin1(b.toHex()))));
     }

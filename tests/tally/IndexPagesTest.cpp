@@ -27,7 +27,7 @@ QString EntryText(const std::optional<std::string_view> &text)
 
 Entries ReadFromPages(TallySource &source, const QString &index, const TextBounds &bounds)
 {
-    std::optional<IndexPages> pages = IndexPages::Open(source.handle(), source.path(), index);
+    std::optional<IndexPages> pages = IndexPages::Open(source.handle(), index);
     if (!pages)
         throw StepError(QStringLiteral("not read from pages"));
     Entries entries;
@@ -173,18 +173,20 @@ void IndexPagesTest::leftToSqlite()
         ExecSql(db.get(), sql.toUtf8().constData(), QStringLiteral("cannot change the fixture"));
     }
     TallySource source(path);
-    QVERIFY(!IndexPages::Open(source.handle(), path, index));
+    QVERIFY(!IndexPages::Open(source.handle(), index));
     QVERIFY(sqlite3_get_autocommit(source.handle()) != 0);
 }
 
-// Within a transaction the caller began, SQLite walks, and the transaction
-// stays the caller's.
+// Within a read transaction the caller began, the pages are read in it, and
+// the transaction stays the caller's.
 void IndexPagesTest::callersTransactionLeftAlone()
 {
     TallySource source(large);
     ExecSql(source.handle(), "BEGIN", QStringLiteral("cannot begin"));
-    QVERIFY(!IndexPages::Open(source.handle(), large, QStringLiteral("対象URL")));
+    const Entries read = ReadFromPages(source, QStringLiteral("対象URL"), TextBounds{});
+    QCOMPARE(read, WalkedBySqlite(source, QStringLiteral("対象URL"), TextBounds{}));
     QCOMPARE(sqlite3_get_autocommit(source.handle()), 0);
+    QCOMPARE(sqlite3_txn_state(source.handle(), "main"), SQLITE_TXN_READ);
     ExecSql(source.handle(), "COMMIT", QStringLiteral("cannot commit"));
 }
 

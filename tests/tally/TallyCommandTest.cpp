@@ -44,6 +44,7 @@ private slots:
     void refusals_data();
     void refusals();
     void storedPrivatePatternsAreTheDefault();
+    void waitsBesideAWriter();
 
 private:
     CliResult run(const QStringList &args);
@@ -203,6 +204,43 @@ void TallyCommandTest::storedPrivatePatternsAreTheDefault()
     QVERIFY(QString::fromUtf8(run({QStringLiteral("--help")}).out).contains(QStringLiteral("表示ｵﾌﾟｼｮﾝ")));
     const CliResult overview = test::RunCli({QStringLiteral("--help")}, &env);
     QVERIFY(overview.out.contains("private address patterns"));
+}
+
+// Beside another process that takes its write lock for a moment again and
+// again, the tally waits as a reader does and counts one state of the file:
+// the first rows and whole copies of the few the writer copies.
+void TallyCommandTest::waitsBesideAWriter()
+{
+    const QString path = env.dir() + QStringLiteral("written.mdb");
+    constexpr qint64 kRows = 20000;
+    constexpr qint64 kCopied = 10;
+    test::MakeRandomFixture(path, int(kRows), 8);
+    QByteArray script = ".timeout 20000\n";
+    for (int i = 0; i < 40; ++i)
+        script += "BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid <= " + QByteArray::number(kCopied) +
+                  ";\n.shell sleep 0.05\nCOMMIT;\n.shell sleep 0.05\n";
+    const QString scriptPath = env.dir() + QStringLiteral("writer.sql");
+    QFile scriptFile(scriptPath);
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly) && scriptFile.write(script) == script.size());
+    scriptFile.close();
+    QProcess writer;
+    writer.setStandardInputFile(scriptPath);
+    writer.start(QStringLiteral("sqlite3"), {path});
+    QVERIFY(writer.waitForStarted(5000));
+    int runs = 0;
+    while (writer.state() != QProcess::NotRunning && runs < 8) {
+        const CliResult url = run({QStringLiteral("url"), path});
+        ++runs;
+        QVERIFY2(url.exitCode == 0, url.err.constData());
+        QCOMPARE(url.err, QByteArray());
+        qint64 total = 0;
+        const QList<QByteArray> lines = url.out.trimmed().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            total += lines[i].trimmed().split(',').last().toLongLong();
+        QVERIFY2(total >= kRows && (total - kRows) % kCopied == 0, qPrintable(QString::number(total)));
+    }
+    QVERIFY(writer.waitForFinished(30000));
+    QVERIFY(runs > 1);
 }
 
 QTEST_GUILESS_MAIN(TallyCommandTest)

@@ -4,6 +4,8 @@
 #include "../tally/TallyFixture.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/DataGrid.h"
+#include "analyzer/browse/ListControlPanel.h"
+#include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "common/Twips.h"
@@ -24,8 +26,11 @@
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -61,6 +66,14 @@ QStringList Headers(const QAbstractItemModel &model)
     QStringList texts;
     for (int column = 0; column < model.columnCount(); ++column)
         texts << model.headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+QStringList AllTexts(const TallyWindow &window)
+{
+    QStringList texts = Headers(*window.model());
+    for (int column = 0; column < window.model()->columnCount(); ++column)
+        texts += Column(window, column);
     return texts;
 }
 
@@ -100,6 +113,8 @@ private slots:
     void urlBoxKeepsSidewaysKeys();
     void periodShowsWhole_data();
     void periodShowsWhole();
+    void replacedFileKeepsTheListsData_data();
+    void replacedFileKeepsTheListsData();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -507,6 +522,39 @@ void TallyWindowsTest::thousandsOfUrlColumnsOpenAndScroll()
     QVERIFY(window.grid()->horizontalHeader()->visualIndexAt(window.grid()->viewport()->width() - 2) > urls / 2);
     ClickHeader(window, 1);
     QCOMPARE(Column(window, 0), (QStringList{"10.0.0.1", "10.0.0.2"}));
+}
+
+void TallyWindowsTest::replacedFileKeepsTheListsData_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("URL") << 0;
+    QTest::newRow("URL x time") << 1;
+    QTest::newRow("client x URL") << 3;
+}
+
+// Another file renamed over the one a list window has open (as an import
+// into the same name does): the tally windows of that list window count
+// the data it shows, not the new file's.
+void TallyWindowsTest::replacedFileKeepsTheListsData()
+{
+    QFETCH(int, index);
+    QMdiArea area;
+    auto *list = new frmDataGrid(*m_context);
+    area.addSubWindow(list);
+    list->OpenView(ViewKind::AllAddresses);
+    QStringList shown;
+    connect(list, &frmDataGrid::tallyRequested, this,
+            [&](int tally) { shown = AllTexts(*MakeWindow(tally, *m_context)); });
+    list->panel()->cmdQ[size_t(index)]->click();
+    const QStringList opened = shown;
+    QVERIFY(opened.contains(QStringLiteral("/index.htm"), Qt::CaseInsensitive));
+    const QString other = m_env->dir() + QStringLiteral("other.mdb");
+    MakeRandomFixture(other, 300, 4);
+    QVERIFY(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_app.DbName).constData()) == 0);
+    list->panel()->cmdQ[size_t(index)]->click();
+    QCOMPARE(shown, opened);
+    // A tally window of no list window reads the file the name holds now.
+    QVERIFY(AllTexts(*MakeWindow(index, *m_context)) != opened);
 }
 
 QTEST_MAIN(TallyWindowsTest)

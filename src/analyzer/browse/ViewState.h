@@ -14,6 +14,8 @@
 
 namespace quilvo {
 
+class LogDatabase;
+
 // The window state of a new list window; the stored values 0..2 are fixed (CWinSize).
 enum class ListWindowShow : int { Normal = 0, Minimised = 1, Maximised = 2 };
 // The state for a stored value; Maximised (the default) for any other value.
@@ -58,6 +60,10 @@ public:
     ViewKind CurrentViewKind = ViewKind::None;
     TargetUrlChoice TargetChoice = TargetUrlChoice::AllUrls;
     QString TargetText;
+    // The list window's connection, whose file the tally counts even after
+    // the path names another one; null when none. Valid while the tally
+    // window it opened is open (the list window waits for it).
+    const LogDatabase *ListDatabase = nullptr;
 
 private:
     std::array<ViewQueryRow, 5> m_rows{};

@@ -205,7 +205,9 @@ void frmDataGrid::onTally(int index)
     view.CurrentViewKind = GetQdat();
     view.TargetChoice = m_target->choice();
     view.TargetText = view.TargetChoice == TargetUrlChoice::SpecifiedUrl ? m_target->typedText() : QString();
+    view.ListDatabase = m_db.get();
     emit tallyRequested(index);
+    view.ListDatabase = nullptr;
 }
 
 void frmDataGrid::onHeadClick(int column)

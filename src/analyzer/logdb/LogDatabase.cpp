@@ -39,7 +39,9 @@ LogDatabase::LogDatabase(const QString &path, LogAccess access) : m_name(UniqueC
     if (access == LogAccess::ReadOnly)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     try {
-        if (!m_db.open())
+        bool opened = false;
+        m_identity = OpenIdentified(path, [this, &opened] { opened = m_db.open(); });
+        if (!opened)
             throw SqlStepError(m_db.lastError(), QStringLiteral("cannot open database %1").arg(path));
         sqlite3 *handle = SqliteHandleOf(m_db);
         if (!handle)

@@ -4,8 +4,10 @@
 // own name; use it from the thread that made it, and destroy every query and
 // model on it before the object.
 #include "common/ErrorReport.h"
+#include "common/FileIdentity.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 class QSqlError;
 struct sqlite3;
@@ -27,10 +29,14 @@ public:
 
     QSqlDatabase database() const { return m_db; }
     const QString &connectionName() const { return m_name; }
+    // The file the connection opened: the path may name another one later.
+    // nullopt when the file was replaced while it was being opened.
+    const std::optional<FileIdentity> &identity() const { return m_identity; }
 
 private:
     QString m_name;
     QSqlDatabase m_db;
+    std::optional<FileIdentity> m_identity;
 };
 
 // The SQLite connection under db; nullptr when its driver is not SQLite.

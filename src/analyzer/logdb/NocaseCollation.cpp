@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstddef>
 
 namespace quilvo {
 
 namespace {
+
+// Bytes of 1, and their top bits: a word w holds a zero byte exactly when
+// (w - kLowBytes) & ~w & kHighBits is not zero.
+constexpr std::uint64_t kLowBytes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
 int FoldAscii(unsigned char c)
 {
@@ -31,15 +37,39 @@ int CompareNocase(int length1, const void *text1, int length2, const void *text2
         std::uint64_t y;
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
-        if (x != y)
+        // A NUL ends the comparison: its run is compared byte by byte.
+        if (x != y || ((x - kLowBytes) & ~x & kHighBits) != 0)
             break;
     }
     for (; i < common; ++i) {
+        // SQLite stops at a NUL of the first text: equal so far if the second
+        // holds one there too, and the lengths decide.
+        if (a[i] == 0)
+            return b[i] == 0 ? length1 - length2 : -FoldAscii(b[i]);
         const int difference = FoldAscii(a[i]) - FoldAscii(b[i]);
         if (difference != 0)
             return difference;
     }
     return length1 - length2;
+}
+
+bool NocaseKeyInto(std::string &key, std::string_view text)
+{
+    key.assign(text);
+    bool capitals = false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        char &c = key[i];
+        if (c == 0) {
+            // What follows a NUL never counts; the length still does.
+            std::fill(key.begin() + std::ptrdiff_t(i), key.end(), '\0');
+            return true;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c + ('a' - 'A'));
+            capitals = true;
+        }
+    }
+    return capitals;
 }
 
 void UseFastNocase(sqlite3 *db)

@@ -8,6 +8,7 @@
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/UrlIndexCells.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
@@ -69,7 +70,7 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter,
 template <typename Key> void SetKey(RowidKeys &keys, qint64 rowid, std::string_view text, Key &key)
 {
     if (rowid < 0 || quint64(rowid) >= keys.size())
-        throw StepError(QStringLiteral("the table WWW changed while it was read"));
+        throw StepError(TableChangedText());
     keys[size_t(rowid)] = key(text);
 }
 
@@ -244,6 +245,7 @@ CrossTableBuilder CountInHalves(TallySource &source, const SqlCondition &filter,
 
 CrossTable RunClientUrlTally(TallySource &source, const SqlCondition &filter)
 {
+    const ReadSnapshot snapshot(source); // one state of the file, for both connections
     if (WorthCountingAlongUrlIndex(source, filter, {Column(0), Column(6)}))
         return ClientUrlAlongUrlIndex(source, filter);
     const CrossTableBuilder builder = CountInHalves(source, filter, &ClientUrlScan, [] {
@@ -254,6 +256,7 @@ CrossTable RunClientUrlTally(TallySource &source, const SqlCondition &filter)
 
 CrossTable RunUrlTimeTally(TallySource &source, const SqlCondition &filter, TimeUnit unit)
 {
+    const ReadSnapshot snapshot(source); // one state of the file, for both connections
     if (WorthCountingAlongUrlIndex(source, filter, {Column(6)}))
         return UrlTimeAlongUrlIndex(source, filter, unit);
     const CrossTableBuilder builder = CountInHalves(source, filter, &UrlTimeScan, [unit] {

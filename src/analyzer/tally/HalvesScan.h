@@ -26,10 +26,12 @@ inline SqlCondition RowidPart(qint64 last, int part, int parts)
 }
 
 // work(connection, part) for each part in 0 .. parts - 1, on the caller's
-// connection and a second one to the same file at once, each taking the next
-// part when it is done with one: a part that goes slowly holds up the other
-// connection less than a half would. Returns the results by part; throws what
-// a part threw (StepError), after both connections have stopped.
+// connection and a second one reading the same data at once (its sibling,
+// for which the caller holds a ReadSnapshot), each taking the next part when
+// it is done with one: a part that goes slowly holds up the other connection
+// less than a half would. Without a sibling the caller's connection takes
+// every part. Returns the results by part; throws what a part threw
+// (StepError), after both connections have stopped.
 template <typename Work> auto OnTwoConnectionsInTurn(TallySource &source, int parts, Work work)
 {
     using Result = decltype(work(source, 0));
@@ -40,8 +42,8 @@ template <typename Work> auto OnTwoConnectionsInTurn(TallySource &source, int pa
             results[size_t(part)].emplace(work(connection, part));
     };
     auto second = std::async(std::launch::async, [&source, &takeParts] {
-        TallySource connection(source.path());
-        takeParts(connection);
+        if (std::optional<TallySource> connection = source.sibling())
+            takeParts(*connection);
     });
     try {
         takeParts(source);

@@ -1,9 +1,9 @@
 #include "analyzer/tally/IndexPages.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/SqliteCalls.h"
+#include "analyzer/tally/TallyTexts.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace quilvo {
@@ -16,7 +16,7 @@ constexpr unsigned char kLeafIndexPage = 0x0a;
 
 [[noreturn]] void Unreadable(const QString &what)
 {
-    throw StepError(QStringLiteral("the index cannot be read from the file: %1").arg(what));
+    throw StepError(IndexPageText(what));
 }
 
 quint32 BigEndian(const unsigned char *at, int bytes)
@@ -91,33 +91,33 @@ struct IndexPages::Walk {
     }
 };
 
-IndexPages::IndexPages(sqlite3 *connection, const QString &path)
-    : m_connection(connection), m_file(std::make_unique<QFile>(path))
+IndexPages::IndexPages(sqlite3 *connection, bool ownTransaction)
+    : m_connection(connection), m_ownTransaction(ownTransaction)
 {
 }
 
 IndexPages::IndexPages(IndexPages &&other) noexcept
-    : m_connection(std::exchange(other.m_connection, nullptr)), m_file(std::move(other.m_file)),
-      m_nocase(other.m_nocase), m_pageSize(other.m_pageSize), m_usable(other.m_usable),
+    : m_connection(std::exchange(other.m_connection, nullptr)), m_ownTransaction(other.m_ownTransaction),
+      m_file(other.m_file), m_nocase(other.m_nocase), m_pageSize(other.m_pageSize), m_usable(other.m_usable),
       m_pageCount(other.m_pageCount), m_root(other.m_root)
 {
 }
 
 IndexPages::~IndexPages()
 {
-    if (m_connection != nullptr)
+    if (m_connection != nullptr && m_ownTransaction)
         sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr); // a read: nothing to lose
 }
 
-std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &path, const QString &index)
+std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &index)
 {
-    // Within a transaction of the caller's, SQLite walks the index.
-    if (sqlite3_get_autocommit(connection) == 0)
-        return std::nullopt;
-    ExecSql(connection, "BEGIN", QStringLiteral("cannot begin reading the index"));
-    // From here the object ends the transaction, whatever is returned or thrown.
-    IndexPages pages(connection, path);
-    // Reading the schema takes the shared lock that keeps writers out until COMMIT.
+    const bool ownTransaction = sqlite3_get_autocommit(connection) != 0;
+    if (ownTransaction)
+        ExecSql(connection, "BEGIN", QStringLiteral("cannot begin reading the index"));
+    // From here the object ends its own transaction, whatever is returned or thrown.
+    IndexPages pages(connection, ownTransaction);
+    // Reading the schema takes the shared lock that keeps writers out until
+    // the transaction ends (the caller's may hold it already).
     const std::optional<QString> root = QueryText(
         connection, "SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = 'WWW'",
         index);
@@ -133,10 +133,14 @@ std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &p
     pages.m_nocase = shape == index + QStringLiteral("|NOCASE|0");
     if (!root || (!pages.m_nocase && shape != index + QStringLiteral("|BINARY|0")) || partial != QStringLiteral("0"))
         return std::nullopt;
-    if (!pages.m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (sqlite3_txn_state(connection, "main") != SQLITE_TXN_READ ||
+        sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &pages.m_file) != SQLITE_OK ||
+        pages.m_file == nullptr || pages.m_file->pMethods == nullptr)
         return std::nullopt;
     unsigned char header[100];
-    if (pages.m_file->read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header) ||
+    sqlite3_int64 fileSize = 0;
+    if (pages.m_file->pMethods->xRead(pages.m_file, header, sizeof header, 0) != SQLITE_OK ||
+        pages.m_file->pMethods->xFileSize(pages.m_file, &fileSize) != SQLITE_OK ||
         std::string_view(reinterpret_cast<const char *>(header), 16) != std::string_view("SQLite format 3\0", 16))
         return std::nullopt;
     const quint32 pageSize = BigEndian(header + 16, 2);
@@ -147,7 +151,7 @@ std::optional<IndexPages> IndexPages::Open(sqlite3 *connection, const QString &p
     if (!rollbackJournal || !utf8 || !powerOfTwo || pages.m_pageSize < 512 || pages.m_pageSize < header[20] + 480u)
         return std::nullopt;
     pages.m_usable = pages.m_pageSize - header[20];
-    pages.m_pageCount = quint32(pages.m_file->size() / pages.m_pageSize);
+    pages.m_pageCount = quint32(fileSize / pages.m_pageSize);
     bool ok = false;
     pages.m_root = root->toUInt(&ok);
     if (!ok || pages.m_root < 2 || pages.m_root > pages.m_pageCount)
@@ -160,8 +164,8 @@ void IndexPages::readPage(quint32 number, std::vector<unsigned char> &buffer)
     if (number < 2 || number > m_pageCount)
         Unreadable(QStringLiteral("page %1 lies outside the file").arg(number));
     buffer.resize(m_pageSize);
-    if (!m_file->seek(qint64(number - 1) * m_pageSize) ||
-        m_file->read(reinterpret_cast<char *>(buffer.data()), m_pageSize) != qint64(m_pageSize))
+    if (m_file->pMethods->xRead(m_file, buffer.data(), int(m_pageSize), sqlite3_int64(number - 1) * m_pageSize) !=
+        SQLITE_OK)
         Unreadable(QStringLiteral("page %1 cannot be read").arg(number));
 }
 

@@ -2,14 +2,14 @@
 // The entries of a one-column text index read from the database file's
 // pages, in the index's order. SQLite spends about 70 ns handing over each
 // entry of a walk (a tally walks tens of millions); the pages themselves are
-// read here in a fraction of that. The file is only read, while a read
-// transaction of a connection to it keeps every writer out, and only a
-// file this reader fully understands is read so (a rollback journal, UTF-8
-// text); any other is left to SQLite.
-#include <QFile>
+// read here in a fraction of that. The pages are read through the
+// connection's own open file (a second descriptor of the file would drop
+// SQLite's locks when closed, and a path may name another file by now),
+// only while a read transaction of the connection keeps every writer out,
+// and only from a file this reader fully understands (a rollback journal,
+// UTF-8 text); any other is left to SQLite.
 #include <QString>
 #include <QtGlobal>
-#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -36,18 +36,20 @@ struct IndexEntry {
 
 class IndexPages {
 public:
-    // The pages of the index named index of the file path, which connection
-    // has open; a read transaction is begun on connection and held until
-    // this object goes. nullopt, with no transaction left open, when the
-    // file is one to leave to SQLite. Throws StepError.
-    static std::optional<IndexPages> Open(sqlite3 *connection, const QString &path, const QString &index);
+    // The pages of the index named index of the file connection has open,
+    // read within the connection's read transaction: the caller's, or one
+    // begun here and held until this object goes. nullopt, with no
+    // transaction of its own left open, when the file is one to leave to
+    // SQLite. Throws StepError.
+    static std::optional<IndexPages> Open(sqlite3 *connection, const QString &index);
     IndexPages(IndexPages &&other) noexcept;
     IndexPages &operator=(IndexPages &&) = delete;
     ~IndexPages();
 
     // Calls entry(IndexEntry) for each entry within bounds, in the index's
-    // order. Throws StepError for a page that does not read as one of the
-    // index's.
+    // order. Throws StepError (IndexPageText) for a page that does not read
+    // as one of the index's, or an entry this reader does not handle (a
+    // number where a text belongs); what entry throws passes through.
     template <typename Entry> void walk(const TextBounds &bounds, Entry &&entry)
     {
         using Callable = std::remove_reference_t<Entry>;
@@ -55,7 +57,7 @@ public:
     }
 
 private:
-    IndexPages(sqlite3 *connection, const QString &path);
+    IndexPages(sqlite3 *connection, bool ownTransaction);
     void walk(const TextBounds &bounds, void (*call)(void *, const IndexEntry &), void *callable);
 
     struct Walk;
@@ -76,8 +78,9 @@ private:
     // The text and rowid of an index record of size bytes.
     static void readRecord(const unsigned char *payload, size_t size, IndexCell &cell);
 
-    sqlite3 *m_connection = nullptr; // holds the read transaction; null once moved from
-    std::unique_ptr<QFile> m_file;
+    sqlite3 *m_connection = nullptr; // null once moved from
+    bool m_ownTransaction = false;   // begun here, ended when this object goes
+    sqlite3_file *m_file = nullptr;  // the connection's, never closed here
     bool m_nocase = true; // else the index orders by bytes (BINARY)
     quint32 m_pageSize = 0;
     quint32 m_usable = 0;

@@ -8,7 +8,9 @@
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/ValueFilter.h"
+#include "common/ErrorReport.h"
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quilvo {
@@ -30,14 +32,21 @@ std::vector<TextBounds> SplitBounds(const QStringList &splits);
 // Calls visit(IndexEntry) for each entry of column's index (of the column's
 // name) within range, in the index's order: read from the file's pages for
 // a range without a filter and a file IndexPages reads, else walked by
-// SQLite. Throws StepError, or what visit threw.
-template <typename Visit>
-void WalkIndexEntries(TallySource &source, const QString &column, const IndexWalkRange &range, Visit &&visit)
+// SQLite. Where the page walk stops partway (a page or an entry it does not
+// read, or what visit threw of its entries), rewind() undoes what visit did
+// and SQLite walks the range again. Throws StepError, or what visit threw.
+template <typename Visit, typename Rewind>
+void WalkIndexEntries(TallySource &source, const QString &column, const IndexWalkRange &range, Visit &&visit,
+                      Rewind &&rewind)
 {
     if (range.filter.isEmpty()) {
-        if (std::optional<IndexPages> pages = IndexPages::Open(source.handle(), source.path(), column)) {
-            pages->walk(range.bounds, visit);
-            return;
+        if (std::optional<IndexPages> pages = IndexPages::Open(source.handle(), column)) {
+            try {
+                pages->walk(range.bounds, visit);
+                return;
+            } catch (const StepError &) {
+                rewind();
+            }
         }
     }
     source.visitRecords(IndexWalk(column, SqlCondition::And(BoundsCondition(column, range.bounds), range.filter)),
@@ -46,6 +55,15 @@ void WalkIndexEntries(TallySource &source, const QString &column, const IndexWal
                             visit(IndexEntry{ValueInt64(row, 0),
                                              null ? std::nullopt : std::optional(ValueText(row, 1))});
                         });
+}
+
+// The same for a visit that may see entries twice (it sets what an entry
+// says, as a set or a table by rowid does): a second walk after a partial
+// one sets the same again.
+template <typename Visit>
+void WalkIndexEntries(TallySource &source, const QString &column, const IndexWalkRange &range, Visit &&visit)
+{
+    WalkIndexEntries(source, column, range, std::forward<Visit>(visit), [] {});
 }
 
 // Splits column's index into kPartsInTurn ranges at texts sampled from the

@@ -1,11 +1,14 @@
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/SqlFunctions.h"
 #include "analyzer/tally/TallyQuery.h"
+#include "analyzer/tally/TallyTexts.h"
 #include "common/ErrorReport.h"
 #include <QVariant>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quilvo {
 
@@ -58,23 +61,65 @@ void VisitFinal(sqlite3_context *context)
 
 } // namespace
 
-TallySource::TallySource(const QString &path)
-    : m_path(path), m_db(OpenSqlite(path, SqliteOpen::ReadOnly)), m_visitor(std::make_unique<RecordVisitor>())
+TallySource::TallySource(const QString &path) : m_path(path), m_visitor(std::make_unique<RecordVisitor>())
 {
-    RegisterSqlFunctions(m_db.get());
-    UseFastNocase(m_db.get()); // the tallies compare URLs and addresses by the million
-    if (sqlite3_create_function_v2(m_db.get(), kVisitFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, m_visitor.get(),
+    m_identity = OpenIdentified(path, [this, &path] { m_owned = OpenSqlite(path, SqliteOpen::ReadOnly); });
+    m_handle = m_owned.get();
+    sqlite3_busy_timeout(m_handle, kTallyBusyTimeoutMs);
+    RegisterSqlFunctions(m_handle);
+    UseFastNocase(m_handle); // the tallies compare URLs and addresses by the million
+    if (sqlite3_create_function_v2(m_handle, kVisitFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, m_visitor.get(),
                                    nullptr, &VisitStep, &VisitFinal, nullptr) != SQLITE_OK)
-        ThrowSqliteError(m_db.get(), QStringLiteral("cannot register the tally's record visitor"));
+        ThrowSqliteError(m_handle, QStringLiteral("cannot register the tally's record visitor"));
+}
+
+TallySource::TallySource(const QString &path, sqlite3 *borrowed, const std::optional<FileIdentity> &identity)
+    : m_path(path), m_handle(borrowed), m_identity(identity), m_visitor(std::make_unique<RecordVisitor>())
+{
+}
+
+TallySource::~TallySource() = default;
+
+TallySource TallySource::Of(const LogDatabase *opened, const QString &path)
+{
+    if (!opened)
+        return TallySource(path);
+    if (opened->identity()) {
+        try {
+            TallySource own(path);
+            if (own.m_identity == opened->identity())
+                return own;
+        } catch (const StepError &) {
+            // The path names no readable file now: opened still reads its own.
+        }
+    }
+    sqlite3 *connection = SqliteHandleOf(opened->database());
+    if (!connection)
+        throw StepError(QStringLiteral("the window's connection is not an SQLite one"));
+    return TallySource(path, connection, opened->identity());
+}
+
+std::optional<TallySource> TallySource::sibling() const
+{
+    if (m_snapshots == 0 || !m_rollbackJournal || !m_identity)
+        return std::nullopt;
+    try {
+        TallySource other(m_path);
+        if (other.m_identity == m_identity)
+            return other;
+    } catch (const StepError &) {
+        // Gone or unreadable by now: this connection does the work alone.
+    }
+    return std::nullopt;
 }
 
 SqliteStatement TallySource::prepare(const QString &sql, const QVariantList &values)
 {
     const QByteArray text = sql.toUtf8();
     SqliteStatement statement =
-        PrepareSql(m_db.get(), text.constData(), QStringLiteral("cannot prepare the tally query"));
+        PrepareSql(m_handle, text.constData(), QStringLiteral("cannot prepare the tally query"));
     for (int i = 0; i < values.size(); ++i)
-        BindValue(m_db.get(), statement.get(), i + 1, values[i]);
+        BindValue(m_handle, statement.get(), i + 1, values[i]);
     return statement;
 }
 
@@ -85,11 +130,17 @@ void TallySource::forEachRow(const BoundSql &query, const std::function<void(sql
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
         row(statement.get());
     if (rc != SQLITE_DONE)
-        ThrowSqliteError(m_db.get(), QStringLiteral("cannot run the tally query"));
+        ThrowSqliteError(m_handle, QStringLiteral("cannot run the tally query"));
 }
 
 void TallySource::visitRecords(const RecordScan &scan, void (*call)(void *, RecordValues), void *callable)
 {
+    if (!m_owned) {
+        const BoundSql query = SelectSql(scan);
+        SqliteStatement statement = prepare(query.text, query.values);
+        stepRecords(statement.get(), call, callable);
+        return;
+    }
     const BoundSql query = SelectSql(
         {QLatin1String(kVisitFunction) + QLatin1Char('(') + scan.columns + QLatin1Char(')'), scan.filter, scan.from});
     SqliteStatement statement = prepare(query.text, query.values);
@@ -101,7 +152,20 @@ void TallySource::visitRecords(const RecordScan &scan, void (*call)(void *, Reco
     if (error)
         std::rethrow_exception(error);
     if (rc != SQLITE_DONE)
-        ThrowSqliteError(m_db.get(), QStringLiteral("cannot run the tally query"));
+        ThrowSqliteError(m_handle, QStringLiteral("cannot run the tally query"));
+}
+
+void TallySource::stepRecords(sqlite3_stmt *statement, void (*call)(void *, RecordValues), void *callable)
+{
+    std::vector<sqlite3_value *> values(size_t(sqlite3_column_count(statement)));
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = sqlite3_column_value(statement, int(i));
+        call(callable, values.data());
+    }
+    if (rc != SQLITE_DONE)
+        ThrowSqliteError(m_handle, QStringLiteral("cannot run the tally query"));
 }
 
 QStringList TallySource::queryPlan(const BoundSql &query)
@@ -137,6 +201,38 @@ qint64 TallySource::lastRowid()
     forEachRow({QStringLiteral("SELECT MAX(rowid) FROM WWW"), {}},
                [&last](sqlite3_stmt *row) { last = sqlite3_column_int64(row, 0); });
     return last;
+}
+
+ReadSnapshot::ReadSnapshot(TallySource &source) : m_source(source)
+{
+    if (m_source.m_snapshots++ > 0)
+        return;
+    sqlite3 *db = m_source.handle();
+    try {
+        if (sqlite3_get_autocommit(db) != 0) {
+            ExecSql(db, "BEGIN", QStringLiteral("cannot begin reading the file"));
+            m_began = true;
+        }
+        // The first read takes the shared lock, waiting out a writer's commit.
+        QString mode;
+        m_source.forEachRow({QStringLiteral("PRAGMA journal_mode"), {}},
+                            [&mode](sqlite3_stmt *row) { mode = QString::fromUtf8(ColumnText(row, 0)); });
+        m_source.forEachRow({QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}}, [](sqlite3_stmt *) {});
+        m_source.m_rollbackJournal = mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
+    } catch (const StepError &error) {
+        --m_source.m_snapshots;
+        if (m_began)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((error.number() & 0xff) == SQLITE_BUSY || (error.number() & 0xff) == SQLITE_LOCKED)
+            throw StepError(FileBusyText(error.description()));
+        throw;
+    }
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (--m_source.m_snapshots == 0 && m_began)
+        sqlite3_exec(m_source.handle(), "COMMIT", nullptr, nullptr, nullptr); // only read: nothing to lose
 }
 
 std::string_view ColumnText(sqlite3_stmt *statement, int column)

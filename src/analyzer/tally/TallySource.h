@@ -5,17 +5,24 @@
 // than the count). Use from the thread that made it.
 #include "analyzer/browse/ViewQuery.h"
 #include "analyzer/logdb/SqliteCalls.h"
+#include "common/FileIdentity.h"
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
 namespace quilvo {
 
+class LogDatabase;
 struct RecordScan;
+
+// How long a connection of the tallies waits for a writer's lock, as the
+// program's other readers do: a writer holds it only while it commits.
+constexpr int kTallyBusyTimeoutMs = 2000;
 
 // The columns of one record handed to TallySource::visitRecords, in the
 // scan's order.
@@ -25,6 +32,21 @@ class TallySource {
 public:
     // Opens the existing file at path. Throws StepError.
     explicit TallySource(const QString &path);
+    // The source of a tally of what opened reads (a window's connection to
+    // path; null for none): a connection of its own when path still names the
+    // file opened has open, else opened's own connection (the file was
+    // replaced since: its data is counted on that one connection, more
+    // slowly). Throws StepError.
+    static TallySource Of(const LogDatabase *opened, const QString &path);
+    TallySource(TallySource &&) = default;
+    TallySource &operator=(TallySource &&) = delete;
+    ~TallySource();
+
+    // A second connection reading the same data, for another thread: while
+    // a snapshot is held here (ReadSnapshot) on a rollback-journal file, whose
+    // lock then keeps every writer out, when path still names the file this
+    // connection reads. nullopt otherwise. Throws StepError.
+    std::optional<TallySource> sibling() const;
 
     // Runs query and calls row for each result row. Throws StepError.
     void forEachRow(const BoundSql &query, const std::function<void(sqlite3_stmt *)> &row);
@@ -54,8 +76,9 @@ public:
     bool indexCovers(const QString &column, const SqlCondition &filter);
     // The largest rowid of WWW, 0 for an empty table: where the tallies split it in two.
     qint64 lastRowid();
-    // For counts that prepare their own statements; owned by this source.
-    sqlite3 *handle() const { return m_db.get(); }
+    // For counts that prepare their own statements; owned by this source
+    // (or by the window it borrowed, see Of).
+    sqlite3 *handle() const { return m_handle; }
     const QString &path() const { return m_path; }
 
     // What the visiting aggregate function calls; SQLite keeps its address.
@@ -66,11 +89,36 @@ public:
     };
 
 private:
+    friend class ReadSnapshot;
+    TallySource(const QString &path, sqlite3 *borrowed, const std::optional<FileIdentity> &identity);
     void visitRecords(const RecordScan &scan, void (*call)(void *, RecordValues), void *callable);
+    // The same, stepping the rows one by one: a borrowed connection has no visitor.
+    void stepRecords(sqlite3_stmt *statement, void (*call)(void *, RecordValues), void *callable);
 
     QString m_path;
-    SqliteHandle m_db;
+    SqliteHandle m_owned; // empty on a borrowed connection
+    sqlite3 *m_handle = nullptr;
+    std::optional<FileIdentity> m_identity; // the file the connection opened, if known
     std::unique_ptr<RecordVisitor> m_visitor;
+    int m_snapshots = 0;          // ReadSnapshot objects alive on this source
+    bool m_rollbackJournal = false; // the file's mode, read when the snapshot began
+};
+
+// Holds one read transaction on source's connection while it lives, so that a
+// tally reads one state of the file throughout: in a rollback-journal file the
+// transaction's shared lock keeps every writer out, for the source's
+// siblings too. Nested ones share the outer one. Waits for a writer's lock as
+// long as the busy timeout; throws StepError.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(TallySource &source);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    TallySource &m_source;
+    bool m_began = false; // the transaction is this object's to end
 };
 
 // The text of a result column as UTF-8 bytes; NULL reads as empty text.

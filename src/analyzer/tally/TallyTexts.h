@@ -24,4 +24,15 @@ QString CrossTallyCaption(ViewKind kind, const QString &siteiIp, qint64 rows);
 // The chart's frame: "集計対象：" and "全ｱﾄﾞﾚｽ", …, "指定(" siteiIp ")ｱﾄﾞﾚｽ", …
 QString ChartFrameCaption(ViewKind kind, const QString &siteiIp);
 
+// The errors of a tally that reach the user: the cause in Japanese, the
+// technical text after it.
+// Another program writes to the file longer than a reader waits.
+QString FileBusyText(const QString &technical);
+// The entries of column's index do not come in its order: the index is damaged.
+QString IndexOrderText(const QString &column);
+// A page of an index that does not read as one (the walk leaves it to SQLite).
+QString IndexPageText(const QString &what);
+// The records changed while a tally read them.
+QString TableChangedText();
+
 } // namespace quilvo

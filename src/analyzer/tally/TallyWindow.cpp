@@ -139,7 +139,7 @@ void TallyWindow::Jiko()
                        {m_context.settings.defHtml0, m_context.settings.defHtml1, m_context.settings.hpc});
     std::optional<TallyGrid> result;
     const StepOutcome outcome = RunStep([&] {
-        TallySource source(m_context.app.DbName);
+        TallySource source = TallySource::Of(m_context.view.ListDatabase, m_context.app.DbName);
         result.emplace(RunTally(source, filter));
     });
     if (outcome == StepOutcome::Aborted) {

@@ -1,26 +1,9 @@
 #include "analyzer/tally/TextKeyIndex.h"
+#include "analyzer/logdb/NocaseCollation.h"
 #include <algorithm>
 #include <functional>
 
 namespace quilvo {
-
-namespace {
-
-// SQLite's NOCASE folds the ASCII letters only. Returns whether a letter changed.
-bool FoldInto(std::string &out, std::string_view text)
-{
-    out.assign(text);
-    bool changed = false;
-    for (char &c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c + ('a' - 'A'));
-            changed = true;
-        }
-    }
-    return changed;
-}
-
-} // namespace
 
 std::string_view TextKeyIndex::folded(int id) const
 {
@@ -32,7 +15,7 @@ int TextKeyIndex::id(std::string_view text)
 {
     if (m_lastId >= 0 && text == m_lastText)
         return m_lastId;
-    const bool hasCapitals = FoldInto(m_buffer, text);
+    const bool mayBeSmallest = NocaseKeyInto(m_buffer, text);
     const auto hash = quint32(std::hash<std::string_view>{}(m_buffer));
     const size_t mask = m_slots.size() - 1;
     int result = -1;
@@ -46,10 +29,10 @@ int TextKeyIndex::id(std::string_view text)
         if (slot.hash == hash && slot.length == m_buffer.size() &&
             std::string_view(m_arena).substr(slot.offset, slot.length) == m_buffer) {
             result = slot.id;
-            // Capitals sort before small letters: a text without them is
-            // never the smallest spelling, so its group's spelling stays.
+            // A text that is its own key is the largest spelling of its
+            // group, so the group's spelling stays.
             std::string &spelling = m_spellings[size_t(result)];
-            if (hasCapitals && text < std::string_view(spelling))
+            if (mayBeSmallest && text < std::string_view(spelling))
                 spelling.assign(text);
             break;
         }

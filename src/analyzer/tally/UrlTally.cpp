@@ -7,6 +7,7 @@
 #include "analyzer/tally/TableSample.h"
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/UrlGroupCounter.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
@@ -39,7 +40,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
         if (count > 0)
             groups.push_back({QString::fromUtf8(group.data(), qsizetype(group.size())), count});
     };
-    WalkIndexEntries(source, QStringLiteral("対象URL"), {range, {}}, [&](const IndexEntry &entry) {
+    auto add = [&](const IndexEntry &entry) {
         if (rows != nullptr && !rows->contains(entry.rowid))
             return;
         const std::string_view url = entry.text.value_or(std::string_view());
@@ -49,11 +50,16 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
             return;
         }
         if (order < 0) // a group must come whole: SQLite does not promise a scan's order
-            throw StepError(QStringLiteral("the index 対象URL was not walked in its order"));
+            throw StepError(IndexOrderText(QStringLiteral("対象URL")));
         close();
         group.assign(url);
         count = 1;
-    });
+    };
+    const auto rewind = [&] {
+        groups.clear();
+        count = 0;
+    };
+    WalkIndexEntries(source, QStringLiteral("対象URL"), {range, {}}, add, rewind);
     close();
     return groups;
 }
@@ -108,6 +114,7 @@ std::vector<UrlCount> CountNarrowFilter(TallySource &source, const SqlCondition 
 
 std::vector<UrlCount> RunUrlTally(TallySource &source, const SqlCondition &filter)
 {
+    const ReadSnapshot snapshot(source); // one state of the file, for both connections
     // SQLite's own GROUP BY would fetch every row in URL order to test a
     // filter; without the URL index (an aborted import) there is no order to walk.
     const bool urlIndex = source.hasIndex(QStringLiteral("対象URL"));

@@ -32,6 +32,7 @@ double Average(qint64 count, int divisor)
 
 WeekdayHourCounts RunWeekdayHourTally(TallySource &source, const SqlCondition &filter)
 {
+    const ReadSnapshot snapshot(source); // one state of the file, for both connections
     if (filter.isEmpty()) {
         if (std::optional<WeekdayHourCounts> counts = CountWeekdayHoursByIndex(source.handle()))
             return *counts;

@@ -239,7 +239,8 @@ void frmSyukeiG::Jiko()
     WeekdayHourCounts counts;
     const StepOutcome outcome = RunStep([&] {
         if (!m_source)
-            m_source = std::make_unique<TallySource>(m_context.app.DbName);
+            m_source =
+                std::make_unique<TallySource>(TallySource::Of(m_context.view.ListDatabase, m_context.app.DbName));
         counts = RunWeekdayHourTally(*m_source, filter);
     });
     // A failed run shows flat charts without claiming that nothing matched.
