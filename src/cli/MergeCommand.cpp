@@ -2,7 +2,6 @@
 // open command merges several files (GetLogMdb), for scripted merges.
 #include "analyzer/logdb/DatabaseMerge.h"
 #include "analyzer/logdb/MdbFile.h"
-#include "analyzer/logdb/SafeFileCopy.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "common/ErrorReport.h"
@@ -140,7 +139,7 @@ private:
     bool m_strict;
 };
 
-// One file: checked as the analyzer checks a single file, then copied.
+// One file: checked as the analyzer checks a single file, then copied as one snapshot.
 int CopyOne(const QString &file, const QString &temporary)
 {
     try {
@@ -149,7 +148,7 @@ int CopyOne(const QString &file, const QString &temporary)
             PrintRefusal(file, kind, QStringLiteral("not written"));
             return kFailure;
         }
-        SafeCopyFile(file, temporary);
+        CopyLogDatabase(file, temporary);
     } catch (const StepError &error) {
         PrintFailure(file, error.description(), error.number());
         return kFailure;

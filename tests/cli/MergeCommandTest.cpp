@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void mergeEqualsInputs();
     void singleFileIsCopied();
+    void singleWriteAheadLogFile();
     void refused_data();
     void refused();
     void damagedInput();
@@ -84,7 +85,31 @@ void MergeCommandTest::singleFileIsCopied()
     const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("--output=") + out, b}, &env);
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(QString::fromUtf8(merge.out), QStringLiteral("【2024.02.01】総ﾚｺｰﾄﾞ数 200件\n"));
-    QCOMPARE(test::ReadBytes(out), test::ReadBytes(b)); // the file byte for byte
+    // A copy through SQLite: the same schema (indexes included) and rows.
+    const char *schema = "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema ORDER BY name";
+    QCOMPARE(test::Query(out, schema), test::Query(b, schema));
+    QCOMPARE(Dump(out, env), Dump(b, env));
+    QCOMPARE(test::Query(out, "PRAGMA journal_mode"), QStringList{"delete"});
+}
+
+// A single file in write-ahead-log mode whose last rows are still only in its
+// log (its writer keeps it open): the copy has them.
+void MergeCommandTest::singleWriteAheadLogFile()
+{
+    const QString walFile = test::MakeLogFile(env.dir() + QStringLiteral("wal.mdb"), 100, 3);
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(walFile.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          "INSERT INTO WWW SELECT * FROM WWW ORDER BY rowid;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QString out = env.dir() + QStringLiteral("wal-out.mdb");
+    const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), out, walFile}, &env);
+    QCOMPARE(merge.exitCode, 0);
+    QCOMPARE(test::Query(out, "SELECT COUNT(*) FROM WWW"), QStringList{"200"});
+    QCOMPARE(Dump(out, env), Dump(walFile, env));
+    sqlite3_close(writer);
 }
 
 // Refused files: reported with the analyzer's texts and skipped, or with --strict
