@@ -15,6 +15,10 @@ bool Interrupted();
 // One line on stderr.
 void PrintError(const QString &message);
 
+// A failed step as the command line tells it: the cause in a few words, then
+// the technical description; the description alone when its cause is unknown.
+QString CliErrorText(const QString &description, int number);
+
 // A file name reserved beside output (output + ".XXXXXX.tmp") for the
 // database being built. Destroyed before commit(), it removes the file (and
 // its journal). A process killed meanwhile leaves only that temporary file,

@@ -93,12 +93,10 @@ void PrintRefusal(const QString &path, MdbKind kind, const QString &outcome)
     PrintError(QStringLiteral("%1: %2 (%3)").arg(MdbRefusalTitle(kind), text, outcome));
 }
 
-// A failed step's report on stderr, in the words of the error report.
+// A failed step's report on stderr: the cause, then the technical text.
 void PrintFailure(const QString &path, const QString &description, int number)
 {
-    QString text = ErrorReportText(description, number);
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    PrintError(QStringLiteral("%1: %2").arg(path, text));
+    PrintError(QStringLiteral("%1: %2").arg(path, CliErrorText(description, number)));
 }
 
 // Answers the merge's questions without asking anyone: refused and unreadable
@@ -199,7 +197,7 @@ int Merge(const MergeArguments &arguments)
     try {
         loaded = ReadLoadedData(temporary.path());
     } catch (const StepError &e) {
-        return Fail(ErrorReportText(e.description(), e.number()), kFailure);
+        return Fail(CliErrorText(e.description(), e.number()), kFailure);
     }
     if (!temporary.commit(error))
         return Fail(error, kFailure);

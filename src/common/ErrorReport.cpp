@@ -4,63 +4,131 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace quilvo {
 
 namespace {
 
-// The user's words for an error number; empty for one they have none for.
-QString UserWords(int number)
+QString UserWords(ErrorCause cause)
+{
+    switch (cause) {
+    case ErrorCause::FileNotFound:
+        return QStringLiteral("指定されたファイルが見つかりません。");
+    case ErrorCause::PathNotFound:
+        return QStringLiteral("指定されたパスが見つかりません。");
+    case ErrorCause::AccessDenied:
+        return QStringLiteral("アクセスが拒否されました。");
+    case ErrorCause::EmptyFile:
+        return QStringLiteral("ファイルが空です。");
+    case ErrorCause::DiskFull:
+        return QStringLiteral("ディスクに十分な空き領域がありません。");
+    case ErrorCause::DeviceIo:
+        return QStringLiteral("I/O デバイス エラーが発生したため、要求を実行できませんでした。");
+    case ErrorCause::InUse:
+        return QStringLiteral("プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
+    case ErrorCause::Damaged:
+        return QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+    case ErrorCause::NotADatabase:
+        return QStringLiteral("このﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀﾍﾞｰｽﾌｧｲﾙではありません。");
+    case ErrorCause::OutOfMemory:
+        return QStringLiteral("このコマンドを実行するのに十分な記憶域がありません。");
+    case ErrorCause::CannotOpen:
+        return QStringLiteral("システムは指定されたデバイスまたはファイルを開くことができません。");
+    case ErrorCause::Unknown:
+        break;
+    }
+    return QStringLiteral("予期しないエラーが発生しました。");
+}
+
+} // namespace
+
+ErrorCause CauseOfError(int number)
 {
     switch (number) {
+    case 0:
+        return ErrorCause::Unknown;
     case file_error::kNotFound:
-        return QStringLiteral("指定されたファイルが見つかりません。");
+        return ErrorCause::FileNotFound;
     case file_error::kPathNotFound:
-        return QStringLiteral("指定されたパスが見つかりません。");
+        return ErrorCause::PathNotFound;
     case file_error::kAccessDenied:
-        return QStringLiteral("アクセスが拒否されました。");
+        return ErrorCause::AccessDenied;
     case file_error::kEmpty:
-        return QStringLiteral("ファイルが空です。");
+        return ErrorCause::EmptyFile;
     case file_error::kDiskFull:
-        return QStringLiteral("ディスクに十分な空き領域がありません。");
+        return ErrorCause::DiskFull;
     case file_error::kDeviceIo:
-        return QStringLiteral("I/O デバイス エラーが発生したため、要求を実行できませんでした。");
+        return ErrorCause::DeviceIo;
+    case file_error::kUnrecognizedDatabase:
+        return ErrorCause::NotADatabase;
     default:
         break;
     }
     // SQLite's extended codes refine the primary code in their low byte.
     switch (number & 0xff) {
     case SQLITE_FULL:
-        return QStringLiteral("ディスクに十分な空き領域がありません。");
+        return ErrorCause::DiskFull;
     case SQLITE_PERM:
     case SQLITE_READONLY:
-        return QStringLiteral("アクセスが拒否されました。");
+        return ErrorCause::AccessDenied;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("プロセスはファイルにアクセスできません。別のプロセスが使用中です。");
+        return ErrorCause::InUse;
     case SQLITE_CORRUPT:
+        return ErrorCause::Damaged;
     case SQLITE_NOTADB:
-        return QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+        return ErrorCause::NotADatabase;
     case SQLITE_NOMEM:
-        return QStringLiteral("このコマンドを実行するのに十分な記憶域がありません。");
+        return ErrorCause::OutOfMemory;
     case SQLITE_IOERR:
-        return QStringLiteral("I/O デバイス エラーが発生したため、要求を実行できませんでした。");
+        return ErrorCause::DeviceIo;
     case SQLITE_CANTOPEN:
-        return QStringLiteral("システムは指定されたデバイスまたはファイルを開くことができません。");
+        return ErrorCause::CannotOpen;
     default:
-        return {};
+        return ErrorCause::Unknown;
     }
 }
 
-} // namespace
+int FileErrorNumberOfSystemError(int systemError, const QString &path)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EFBIG: // over the file-size limit: as full a disk as the user can see
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return file_error::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+        return file_error::kAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return QFileInfo(path).dir().exists() ? file_error::kNotFound : file_error::kPathNotFound;
+    default:
+        return file_error::kDeviceIo;
+    }
+}
 
 int FileErrorNumber(const QFileDevice &file)
 {
+    const int systemError = errno;
     switch (file.error()) {
     case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError: {
+    case QFileDevice::PermissionsError:
+    case QFileDevice::ResourceError: {
         const QFileInfo info(file.fileName());
+        if (info.isDir())
+            return file_error::kAccessDenied;
+        // A refusal or a full disk is only told by the system's error number;
+        // the name alone would read as "not found" for a file not yet made.
+        const int number = FileErrorNumberOfSystemError(systemError, file.fileName());
+        if (number == file_error::kAccessDenied || number == file_error::kDiskFull)
+            return number;
         if (info.exists())
             return file_error::kAccessDenied;
         return info.dir().exists() ? file_error::kNotFound : file_error::kPathNotFound;
@@ -74,9 +142,7 @@ int FileErrorNumber(const QFileDevice &file)
 
 QString ErrorReportText(const QString &description, int number)
 {
-    const QString words = UserWords(number);
-    if (words.isEmpty())
-        return description;
+    const QString words = UserWords(CauseOfError(number));
     // The technical detail on a line of its own: it is mostly a long path.
     return description.isEmpty() ? words : words + QStringLiteral("\n(") + description + QLatin1Char(')');
 }

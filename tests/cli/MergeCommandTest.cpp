@@ -153,8 +153,8 @@ void MergeCommandTest::refused()
     QCOMPARE(Leftovers(env.path()), QStringList());
 }
 
-// A file that is not a database: the error report's words on stderr; skipped
-// among several.
+// A file that is not a database: the cause in the command line's words, then
+// the technical text, on stderr; skipped among several.
 void MergeCommandTest::damagedInput()
 {
     const QString text = env.dir() + QStringLiteral("text.mdb");
@@ -163,7 +163,8 @@ void MergeCommandTest::damagedInput()
     const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), out, text, a}, &env);
     QCOMPARE(merge.exitCode, 0);
     const QString err = QString::fromLocal8Bit(merge.err);
-    QVERIFY2(err.startsWith(text + QStringLiteral(": ファイルまたはディレクトリが壊れているため")), qPrintable(err));
+    QVERIFY2(err.startsWith(text + QStringLiteral(": not a database file of quilvo: cannot read the tables of ")),
+             qPrintable(err));
     QCOMPARE(Dump(out, env), Dump(a, env));
 }
 

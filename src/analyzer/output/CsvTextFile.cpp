@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/ErrorReport.h"
 #include <cerrno>
+#include <cstring>
 
 namespace quilvo {
 
@@ -11,26 +12,13 @@ namespace {
 constexpr size_t kFlushSize = 1 << 20; // bytes gathered before each write
 constexpr qsizetype kConvertedTexts = 4096;
 
-int WriteErrorNumber(int systemError)
-{
-    switch (systemError) {
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return file_error::kDiskFull;
-    default:
-        return file_error::kDeviceIo;
-    }
-}
-
 } // namespace
 
 CsvTextFile::CsvTextFile(const QString &path) : m_path(path), m_file(path)
 {
     // Unbuffered: each gathered megabyte goes straight to the file, so a
     // failing write is seen (with its system error) where it happens.
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw StepError(m_path + QStringLiteral(": ") + m_file.errorString(), FileErrorNumber(m_file));
     m_buffer.reserve(kFlushSize + 4096);
@@ -95,9 +83,13 @@ void CsvTextFile::commit()
 
 void CsvTextFile::throwWriteError(int systemError)
 {
-    const QString description = m_path + QStringLiteral(": ") + m_file.errorString();
+    // A write cut short by a full disk leaves the file without an error of
+    // its own ("Unknown error"): the system's error names the cause.
+    const QString reason =
+        systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : m_file.errorString();
+    const QString description = m_path + QStringLiteral(": ") + reason;
     m_file.cancelWriting();
-    throw StepError(description, WriteErrorNumber(systemError));
+    throw StepError(description, FileErrorNumberOfSystemError(systemError, m_path));
 }
 
 } // namespace quilvo
