@@ -97,13 +97,8 @@ void MergeCommandTest::singleFileIsCopied()
 void MergeCommandTest::singleWriteAheadLogFile()
 {
     const QString walFile = test::MakeLogFile(env.dir() + QStringLiteral("wal.mdb"), 100, 3);
-    sqlite3 *writer = nullptr;
-    QCOMPARE(sqlite3_open(walFile.toUtf8().constData(), &writer), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(writer,
-                          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                          "INSERT INTO WWW SELECT * FROM WWW ORDER BY rowid;",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    sqlite3 *writer = test::DoubleRowsInWriteAheadLog(walFile);
+    QVERIFY(writer);
     const QString out = env.dir() + QStringLiteral("wal-out.mdb");
     const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), out, walFile}, &env);
     QCOMPARE(merge.exitCode, 0);

@@ -329,10 +329,8 @@ void DatabaseMergeTest::vanishedFileIsNotCreated()
 void DatabaseMergeTest::writeAheadLogRowsKept()
 {
     const QString walFile = test::MakeLogFile(env.dir() + QStringLiteral("wal.mdb"), 100, 6);
-    sqlite3 *writer = nullptr;
-    QCOMPARE(sqlite3_open(walFile.toUtf8().constData(), &writer), SQLITE_OK);
-    Exec(writer, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                 "INSERT INTO WWW SELECT * FROM WWW ORDER BY rowid;");
+    sqlite3 *writer = test::DoubleRowsInWriteAheadLog(walFile);
+    QVERIFY(writer);
     QVERIFY(QFileInfo(walFile + QStringLiteral("-wal")).size() > 0);
     ScriptedMerge handler;
     const MergeResult result = GetLogMdb({walFile, b}, working, handler);
