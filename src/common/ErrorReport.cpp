@@ -66,6 +66,10 @@ ErrorCause CauseOfError(int number)
     default:
         break;
     }
+    // A write that failed (a full disk, a crash) left its journal beside the
+    // file: only a writer can roll it back, a reader cannot read the file.
+    if (number == SQLITE_READONLY_ROLLBACK || number == SQLITE_READONLY_RECOVERY)
+        return ErrorCause::Damaged;
     // SQLite's extended codes refine the primary code in their low byte.
     switch (number & 0xff) {
     case SQLITE_FULL:

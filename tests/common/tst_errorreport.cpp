@@ -11,6 +11,8 @@
 #include "support/WithoutAccessOverride.h"
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -29,6 +31,7 @@ private slots:
     void openSitesGiveTheNumber();
     void writeSitesRefused_data();
     void writeSitesRefused();
+    void unfinishedWriteIsNotARefusal();
     void runStepReportsInJapanese();
 
 private:
@@ -171,6 +174,38 @@ void TestErrorReport::writeSitesRefused()
     QVERIFY2(report.startsWith(QStringLiteral("アクセスが拒否されました。\n(")), qPrintable(report));
     QVERIFY2(report.contains(target), qPrintable(report));
     QVERIFY(!QFile::exists(target));
+}
+
+// A write that failed midway (a full disk, a crash) leaves its journal beside
+// the file; a reader cannot roll it back. That is no refusal of access.
+void TestErrorReport::unfinishedWriteIsNotARefusal()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("writing.mdb"));
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "CREATE TABLE WWW(x TEXT);"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                          "INSERT INTO WWW SELECT printf('%0200d', i) FROM n;"
+                          "PRAGMA cache_size=1; BEGIN; UPDATE WWW SET x = x || 'changed';",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // The file and its journal as a crash midway would leave them.
+    const QString left = dir.filePath(QStringLiteral("left.mdb"));
+    QVERIFY(QFile::copy(path, left));
+    QVERIFY(QFile::copy(path + QStringLiteral("-journal"), left + QStringLiteral("-journal")));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+
+    const LogDatabase db(left, LogAccess::ReadOnly);
+    QSqlQuery query(db.database());
+    QVERIFY(!query.exec(QStringLiteral("SELECT COUNT(*) FROM WWW")));
+    const StepError error = SqlStepError(query.lastError());
+    QCOMPARE(error.number(), SQLITE_READONLY_ROLLBACK);
+    const QString report = ErrorReportText(error.description(), error.number());
+    QVERIFY2(report.startsWith(QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。\n(")),
+             qPrintable(report));
 }
 
 void TestErrorReport::runStepReportsInJapanese()
