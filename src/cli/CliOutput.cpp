@@ -20,7 +20,44 @@ extern "C" void OnInterrupt(int signal)
     std::signal(signal, SIG_DFL); // a second one ends the program at once
 }
 
+const char *CauseWords(ErrorCause cause)
+{
+    switch (cause) {
+    case ErrorCause::FileNotFound:
+        return "file not found";
+    case ErrorCause::PathNotFound:
+        return "folder not found";
+    case ErrorCause::AccessDenied:
+        return "access denied";
+    case ErrorCause::EmptyFile:
+        return "the file is empty";
+    case ErrorCause::DiskFull:
+        return "disk full";
+    case ErrorCause::DeviceIo:
+        return "input/output error";
+    case ErrorCause::InUse:
+        return "in use by another process";
+    case ErrorCause::Damaged:
+        return "the file is damaged";
+    case ErrorCause::NotADatabase:
+        return "not a database file of quilvo";
+    case ErrorCause::OutOfMemory:
+        return "out of memory";
+    case ErrorCause::CannotOpen:
+        return "cannot open the file";
+    case ErrorCause::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QString CliErrorText(const QString &description, int number)
+{
+    const char *words = CauseWords(CauseOfError(number));
+    return words ? QLatin1String(words) + QStringLiteral(": ") + description : description;
+}
 
 void InstallInterruptHandlers()
 {
@@ -82,7 +119,7 @@ bool TemporaryOutput::commit(QString &error)
         ReplaceFile(m_path, m_output);
     } catch (const StepError &failure) {
         remove();
-        error = QStringLiteral("cannot write %1: %2").arg(m_output, failure.description());
+        error = CliErrorText(QStringLiteral("cannot write %1: %2").arg(m_output, failure.description()), failure.number());
         return false;
     }
     remove(); // the journal that may stay beside the renamed file

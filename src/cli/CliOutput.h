@@ -16,6 +16,10 @@ bool Interrupted();
 // One line on stderr.
 void PrintError(const QString &message);
 
+// A failed step as the command line tells it: the cause in a few words, then
+// the technical description; the description alone when its cause is unknown.
+QString CliErrorText(const QString &description, int number);
+
 // The file beside output (PartFileOf(output)) where the database is built.
 // While reserved, a lock (that name + ".lock") keeps other runs writing the
 // same output away; what a killed run left there is removed by the next. An

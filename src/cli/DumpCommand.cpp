@@ -3,6 +3,7 @@
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "common/ErrorReport.h"
 #include <QFileInfo>
 #include <cstdio>
@@ -149,7 +150,7 @@ int runDump(const QStringList &args)
     try {
         return Dump(*options);
     } catch (const StepError &error) {
-        return Fail(error.description());
+        return Fail(CliErrorText(error.description(), error.number()));
     }
 }
 

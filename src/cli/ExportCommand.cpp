@@ -136,7 +136,7 @@ int runExport(const QStringList &args)
     try {
         return Export(*arguments);
     } catch (const StepError &error) {
-        return Fail(ErrorReportText(error.description(), error.number()));
+        return Fail(CliErrorText(error.description(), error.number()));
     }
 }
 

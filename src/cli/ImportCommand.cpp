@@ -229,7 +229,7 @@ public:
             return ErrorAction::Ignore;
         }
         if (failure.lineNumber == 0)
-            PrintError(QStringLiteral("quilvo-cli import: ") + failure.description);
+            PrintError(QStringLiteral("quilvo-cli import: ") + CliErrorText(failure.description, failure.number));
         return ErrorAction::Abort;
     }
 

@@ -2,7 +2,6 @@
 // open command merges several files (GetLogMdb), for scripted merges.
 #include "analyzer/logdb/DatabaseMerge.h"
 #include "analyzer/logdb/MdbFile.h"
-#include "analyzer/logdb/SafeFileCopy.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "common/ErrorReport.h"
@@ -94,12 +93,10 @@ void PrintRefusal(const QString &path, MdbKind kind, const QString &outcome)
     PrintError(QStringLiteral("%1: %2 (%3)").arg(MdbRefusalTitle(kind), text, outcome));
 }
 
-// A failed step's report on stderr, in the words of the error report.
+// A failed step's report on stderr: the cause, then the technical text.
 void PrintFailure(const QString &path, const QString &description, int number)
 {
-    QString text = ErrorReportText(description, number);
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    PrintError(QStringLiteral("%1: %2").arg(path, text));
+    PrintError(QStringLiteral("%1: %2").arg(path, CliErrorText(description, number)));
 }
 
 // Answers the merge's questions without asking anyone: refused and unreadable
@@ -140,7 +137,7 @@ private:
     bool m_strict;
 };
 
-// One file: checked as the analyzer checks a single file, then copied.
+// One file: checked as the analyzer checks a single file, then copied as one snapshot.
 int CopyOne(const QString &file, const QString &temporary)
 {
     try {
@@ -149,7 +146,7 @@ int CopyOne(const QString &file, const QString &temporary)
             PrintRefusal(file, kind, QStringLiteral("not written"));
             return kFailure;
         }
-        SafeCopyFile(file, temporary);
+        CopyLogDatabase(file, temporary);
     } catch (const StepError &error) {
         PrintFailure(file, error.description(), error.number());
         return kFailure;
@@ -200,7 +197,7 @@ int Merge(const MergeArguments &arguments)
     try {
         loaded = ReadLoadedData(temporary.path());
     } catch (const StepError &e) {
-        return Fail(ErrorReportText(e.description(), e.number()), kFailure);
+        return Fail(CliErrorText(e.description(), e.number()), kFailure);
     }
     if (!temporary.commit(error))
         return Fail(error, kFailure);

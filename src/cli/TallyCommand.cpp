@@ -8,6 +8,7 @@
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "cli/CliCommands.h"
 #include "cli/ViewOptions.h"
+#include "cli/CliOutput.h"
 #include "common/ErrorReport.h"
 #include <QFileInfo>
 #include <cstdio>
@@ -204,7 +205,7 @@ int runTally(const QStringList &args)
     try {
         return RunTally(*arguments);
     } catch (const StepError &error) {
-        return Fail(error.description());
+        return Fail(CliErrorText(error.description(), error.number()));
     }
 }
 

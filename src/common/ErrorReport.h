@@ -10,9 +10,10 @@ class QFileDevice;
 namespace quilvo {
 
 // Numbers of file errors a step reports. Database steps carry SQLite's
-// result codes instead, whose low byte is 1 to 28, 100 or 101, so the two
-// never meet.
+// result codes instead, whose low byte is 1 to 28, 100 or 101 (and whose
+// extended codes are none of these numbers), so the two never meet.
 namespace file_error {
+inline constexpr int kUnrecognizedDatabase = 3343; // a database, but not one of this program
 inline constexpr int kDeviceIo = 57;
 inline constexpr int kNotFound = 53;
 inline constexpr int kDiskFull = 61;
@@ -22,15 +23,35 @@ inline constexpr int kPathNotFound = 76;
 } // namespace file_error
 
 // The number of the failure file reports after a failed open or read:
-// kNotFound, kPathNotFound or kAccessDenied for an open, kDeviceIo for a
-// read, 0 when the failure is none of these.
+// kNotFound, kPathNotFound, kAccessDenied or kDiskFull for an open,
+// kDeviceIo for a read, 0 when the failure is none of these. Call it right
+// after the failed call: the system's error number (errno) tells a refusal
+// (a read-only folder, a file system mounted read-only) from a missing file.
 int FileErrorNumber(const QFileDevice &file);
 
-// What the error report says: for the errors a user meets (file or folder
-// not found, access denied, empty file, disk full, database busy or damaged,
-// out of memory, device error) the words the desktop's own messages use,
-// followed by the technical description in parentheses; any other error
-// as described.
+// The file error number of a system error number (errno) from a call on path.
+int FileErrorNumberOfSystemError(int systemError, const QString &path);
+
+// What an error number means to the user.
+enum class ErrorCause {
+    Unknown,      // no number, or one the user has no words for
+    FileNotFound,
+    PathNotFound,
+    AccessDenied,
+    EmptyFile,
+    DiskFull,
+    DeviceIo,
+    InUse,        // another process holds the database
+    Damaged,
+    NotADatabase, // not a database file of this program
+    OutOfMemory,
+    CannotOpen,
+};
+ErrorCause CauseOfError(int number);
+
+// What the error report says: the cause in the words the desktop's own
+// messages use (for an unknown cause, that an unexpected error occurred),
+// followed by the technical description in parentheses.
 QString ErrorReportText(const QString &description, int number);
 
 class StepError : public std::runtime_error {

@@ -421,7 +421,7 @@ void tst_LogListModel::readErrorIsReportedOnce_data()
 }
 
 // A read that fails while the grid paints leaves blank cells and asks once,
-// after the paint, however many cells failed.
+// after the paint, however many cells failed, in the error report's words.
 void tst_LogListModel::readErrorIsReportedOnce()
 {
     QFETCH(int, answer);
@@ -446,6 +446,9 @@ void tst_LogListModel::readErrorIsReportedOnce()
     QCOMPARE(prompt.messages.size(), 1);
     QCOMPARE(prompt.messages.first().title, QStringLiteral("実行時ｴﾗｰが発生しました"));
     QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
+    // In Japanese first, the engine's own text after it.
+    QVERIFY2(prompt.messages.first().text.startsWith(QStringLiteral("予期しないエラーが発生しました。\n(")),
+             qPrintable(prompt.messages.first().text));
     QCOMPARE(changed.isEmpty(), !rowsShownAgain);
     QVERIFY(model.data(model.index(2000, 6)).toString().isEmpty());
     QCoreApplication::processEvents();

@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void mergeEqualsInputs();
     void singleFileIsCopied();
+    void singleWriteAheadLogFile();
     void refused_data();
     void refused();
     void damagedInput();
@@ -84,7 +85,26 @@ void MergeCommandTest::singleFileIsCopied()
     const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("--output=") + out, b}, &env);
     QCOMPARE(merge.exitCode, 0);
     QCOMPARE(QString::fromUtf8(merge.out), QStringLiteral("【2024.02.01】総ﾚｺｰﾄﾞ数 200件\n"));
-    QCOMPARE(test::ReadBytes(out), test::ReadBytes(b)); // the file byte for byte
+    // A copy through SQLite: the same schema (indexes included) and rows.
+    const char *schema = "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema ORDER BY name";
+    QCOMPARE(test::Query(out, schema), test::Query(b, schema));
+    QCOMPARE(Dump(out, env), Dump(b, env));
+    QCOMPARE(test::Query(out, "PRAGMA journal_mode"), QStringList{"delete"});
+}
+
+// A single file in write-ahead-log mode whose last rows are still only in its
+// log (its writer keeps it open): the copy has them.
+void MergeCommandTest::singleWriteAheadLogFile()
+{
+    const QString walFile = test::MakeLogFile(env.dir() + QStringLiteral("wal.mdb"), 100, 3);
+    sqlite3 *writer = test::DoubleRowsInWriteAheadLog(walFile);
+    QVERIFY(writer);
+    const QString out = env.dir() + QStringLiteral("wal-out.mdb");
+    const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), out, walFile}, &env);
+    QCOMPARE(merge.exitCode, 0);
+    QCOMPARE(test::Query(out, "SELECT COUNT(*) FROM WWW"), QStringList{"200"});
+    QCOMPARE(Dump(out, env), Dump(walFile, env));
+    sqlite3_close(writer);
 }
 
 // Refused files: reported with the analyzer's texts and skipped, or with --strict
@@ -128,8 +148,8 @@ void MergeCommandTest::refused()
     QCOMPARE(Leftovers(env.path()), QStringList());
 }
 
-// A file that is not a database: the error report's words on stderr; skipped
-// among several.
+// A file that is not a database: the cause in the command line's words, then
+// the technical text, on stderr; skipped among several.
 void MergeCommandTest::damagedInput()
 {
     const QString text = env.dir() + QStringLiteral("text.mdb");
@@ -138,7 +158,8 @@ void MergeCommandTest::damagedInput()
     const CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), out, text, a}, &env);
     QCOMPARE(merge.exitCode, 0);
     const QString err = QString::fromLocal8Bit(merge.err);
-    QVERIFY2(err.startsWith(text + QStringLiteral(": ファイルまたはディレクトリが壊れているため")), qPrintable(err));
+    QVERIFY2(err.startsWith(text + QStringLiteral(": not a database file of quilvo: cannot read the tables of ")),
+             qPrintable(err));
     QCOMPARE(Dump(out, env), Dump(a, env));
 }
 

@@ -19,16 +19,22 @@ const QString kLoadedCaption = QStringLiteral("Quilvo(NCSA):");
 const QString kGoOnQuestion =
     QStringLiteral("\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。");
 const QString kDamaged = QStringLiteral("ファイルまたはディレクトリが壊れているため、読み取ることができません。");
+const QString kNotOurs = QStringLiteral("このﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀﾍﾞｰｽﾌｧｲﾙではありません。\n(");
 
 QDateTime At(int day, int minute)
 {
     return QDateTime(QDate(2000, 10, day), QTime(13, minute));
 }
 
-// The bad file of a table row, made in f: no WWW, a WWW of 14 fields, garbage,
-// or a saved database cut after its first page.
+// The bad file of a table row, made in f: no WWW, a WWW of 14 fields, a WWW
+// of 8 fields of other names, garbage, a text file, or a saved database cut
+// after its first page.
 QString BadFile(DbFilesFixture &f, const QString &kind)
 {
+    if (kind == QLatin1String("8 other fields"))
+        return f.ForeignDb(QStringLiteral("eight.mdb"), "WWW", 8);
+    if (kind == QLatin1String("text"))
+        return f.PlainFile(QStringLiteral("notes.mdb"), QByteArray("a text file, not a database\r\n").repeated(200));
     if (kind == QLatin1String("no WWW"))
         return f.ForeignDb(QStringLiteral("other.mdb"), "LOG", 8);
     if (kind == QLatin1String("14 fields"))
@@ -51,6 +57,7 @@ private slots:
     void merge();
     void singleFileRefused_data();
     void singleFileRefused();
+    void failedOpenClearsExtractCount();
     void badFileAmongSeveral_data();
     void badFileAmongSeveral();
     void cancelByButton_data();
@@ -215,7 +222,11 @@ void MdbOpenCommandTest::singleFileRefused_data()
                                << "読込不可"
                                << "\r\n上記ﾌｧｲﾙはｽﾀﾝﾀﾞｰﾄﾞ型式のmdbﾌｧｲﾙです。ｽﾀﾝﾀﾞｰﾄﾞ型式用のQuilvo.exeをご使用下さい。";
     QTest::newRow("garbage") << "garbage"
-                             << "ｵｰﾌﾟﾝｴﾗｰ" << kDamaged;
+                             << "ｵｰﾌﾟﾝｴﾗｰ" << kNotOurs + "cannot read the tables of ";
+    QTest::newRow("text") << "text"
+                          << "ｵｰﾌﾟﾝｴﾗｰ" << kNotOurs + "cannot read the tables of ";
+    QTest::newRow("8 other fields") << "8 other fields"
+                                    << "ｵｰﾌﾟﾝｴﾗｰ" << kNotOurs + "the table WWW of ";
     QTest::newRow("truncated") << "truncated"
                                << "ｵｰﾌﾟﾝｴﾗｰ" << kDamaged;
 }
@@ -248,6 +259,29 @@ void MdbOpenCommandTest::singleFileRefused()
     QCOMPARE(window->allAddressViews, 1);
 }
 
+// A list window open, then a file that cannot be read: the data windows are
+// closed and the record count reset, so the view commands are off (a view of
+// the earlier data would show a total of 0 beside its extract count).
+void MdbOpenCommandTest::failedOpenClearsExtractCount()
+{
+    DbFilesFixture f;
+    const auto window = f.OpenWithView({f.SavedDb(QStringLiteral("earlier.mdb"), {1, 2, 3})});
+    QVERIFY2(window->statusPanels()->Panel1().contains(QStringLiteral("抽出件数 3件")),
+             qPrintable(window->statusPanels()->Panel1()));
+    f.prompt.fileAnswers.enqueue({{BadFile(f, QStringLiteral("text"))}, 0});
+    window->menus().mnuFileOpen2->trigger();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.prompt.messages.size(), 2); // closing the data, then the open error
+    QCOMPARE(f.prompt.messages.last().title, QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"));
+    QVERIFY(window->mdiArea()->subWindowList().isEmpty());
+    QVERIFY(!window->ToolsEnabled());
+    window->menus().mnuViewDataWWW->trigger();
+    QVERIFY(window->mdiArea()->subWindowList().isEmpty());
+    QVERIFY2(!window->statusPanels()->Panel1().contains(QStringLiteral("抽出件数")),
+             qPrintable(window->statusPanels()->Panel1()));
+}
+
 // A bad second file of three: the question (No skips it, Yes stops the
 // merge with nothing loaded) or, for a file the engine cannot read, the
 // error report (Ignore skips it, Abort ends the program).
@@ -265,9 +299,9 @@ void MdbOpenCommandTest::badFileAmongSeveral_data()
         << "14 fields" << int(Yes) << "読込不可"
         << "\r\n上記ﾌｧｲﾙはｽﾀﾝﾀﾞｰﾄﾞ型式のmdbﾌｧｲﾙです。ｽﾀﾝﾀﾞｰﾄﾞ型式用のQuilvo.exeをご使用下さい。" + kGoOnQuestion
         << QStringList{};
-    QTest::newRow("garbage, ignore") << "garbage" << int(Ignore) << "実行時ｴﾗｰが発生しました" << kDamaged
+    QTest::newRow("garbage, ignore") << "garbage" << int(Ignore) << "実行時ｴﾗｰが発生しました" << kNotOurs
                                      << QStringList{"/p1.htm", "/p3.htm"};
-    QTest::newRow("garbage, abort") << "garbage" << int(Abort) << "実行時ｴﾗｰが発生しました" << kDamaged
+    QTest::newRow("garbage, abort") << "garbage" << int(Abort) << "実行時ｴﾗｰが発生しました" << kNotOurs
                                     << QStringList{};
 }
 
@@ -293,7 +327,7 @@ void MdbOpenCommandTest::badFileAmongSeveral()
         QCOMPARE(message.text, bad + text);
         QCOMPARE(message.buttons, MsgButtons::YesNo);
     } else {
-        QVERIFY2(message.text.contains(text), qPrintable(message.text));
+        QVERIFY2(message.text.startsWith(text), qPrintable(message.text));
         QCOMPARE(message.buttons, MsgButtons::AbortRetryIgnore);
     }
     QVERIFY(!f.state.ReadCancel);

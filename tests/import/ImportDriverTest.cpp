@@ -351,7 +351,7 @@ void ImportDriverTest::malformedLine()
     QCOMPARE(StoredRows(run.database), rows);
     QCOMPARE(Indexes(run.database).isEmpty(), outcome == ImportOutcome::Aborted);
     QCOMPARE(prompt.messages.size(), answers.size());
-    QVERIFY2(prompt.messages.first().text.startsWith(path + QStringLiteral(":3: ")),
+    QVERIFY2(prompt.messages.first().text.startsWith(path + QStringLiteral(":3: ﾛｸﾞの形式に合わない行です。\n(")),
              qPrintable(prompt.messages.first().text));
     QCOMPARE(prompt.messages.first().buttons, MsgButtons::AbortRetryIgnore);
 }

@@ -326,7 +326,7 @@ void LogOpenCommandTest::openErrorBox()
 
     QCOMPARE(f.prompt.messages.size(), 1);
     QCOMPARE(f.prompt.messages.first().title, QStringLiteral("ｵｰﾌﾟﾝｴﾗｰ"));
-    QCOMPARE(f.prompt.messages.first().text, QStringLiteral("view failed(ｴﾗｰｺｰﾄﾞ3021)"));
+    QCOMPARE(f.prompt.messages.first().text, QStringLiteral("予期しないエラーが発生しました。\n(view failed)(ｴﾗｰｺｰﾄﾞ3021)"));
     QCOMPARE(f.prompt.messages.first().icon, MsgIcon::Stop);
     QCOMPARE(f.prompt.messages.first().buttons, MsgButtons::Ok);
     QCOMPARE(f.state.DataState, DataSource::Nothing);

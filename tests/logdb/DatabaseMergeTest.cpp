@@ -1,11 +1,13 @@
 // GetLogMdb: counts, duplicates, the single-quote directory, refusals,
-// cancel, and real failures answered Retry, Ignore or Abort.
+// cancel, real failures answered Retry, Ignore or Abort, a write-ahead-log
+// file and columns in another order.
 #include "LogFixture.h"
 #include "analyzer/logdb/DatabaseMerge.h"
 #include "support/DatabaseQuery.h"
 #include "support/TestEnvironment.h"
 #include <QDir>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace quilvo;
@@ -67,6 +69,34 @@ QStringList AllRows(const QString &path)
                              "操作内容||'|'||対象URL||'|'||ﾊﾟﾗﾒｰﾀ FROM WWW ORDER BY rowid");
 }
 
+// Runs sql on the file at path; fails the test on an error.
+void Exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        QFAIL(error);
+}
+
+// A copy of the rows of source in a table WWW with the eight columns in
+// reverse order (same names), or named a..h in the usual order when foreign.
+QString MakeReorderedFile(const QString &path, const QString &source, bool foreign)
+{
+    QFile::remove(path);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    QStringList names = LogColumnNames();
+    if (!foreign)
+        std::reverse(names.begin(), names.end());
+    const QString sourceColumns = names.join(QLatin1Char(','));
+    const QString columns = foreign ? QStringLiteral("a,b,c,d,e,f,g,h") : sourceColumns;
+    const QString sql = QStringLiteral("ATTACH '%1' AS source; CREATE TABLE WWW(%2);"
+                                       "INSERT INTO WWW SELECT %3 FROM source.WWW; DETACH source;")
+                            .arg(source, columns, sourceColumns);
+    Exec(db, sql.toUtf8().constData());
+    sqlite3_close(db);
+    return path;
+}
+
 } // namespace
 
 class DatabaseMergeTest : public QObject {
@@ -85,6 +115,9 @@ private slots:
     void failingInsert();
     void damagedFileInCheck();
     void vanishedFileIsNotCreated();
+    void writeAheadLogRowsKept();
+    void columnOrder_data();
+    void columnOrder();
 
 private:
     test::TestEnvironment env;
@@ -288,6 +321,49 @@ void DatabaseMergeTest::vanishedFileIsNotCreated()
              QStringList{QStringLiteral("failed 2 gone.mdb %1").arg(SQLITE_CANTOPEN)});
     QVERIFY(!QFile::exists(gone));
     QCOMPARE(Rows(working), 300);
+}
+
+// A first file in write-ahead-log mode whose last rows are still only in its
+// log (its writer keeps it open, so nothing moved them into the file): the
+// merge has them, and the working file is left in rollback-journal mode.
+void DatabaseMergeTest::writeAheadLogRowsKept()
+{
+    const QString walFile = test::MakeLogFile(env.dir() + QStringLiteral("wal.mdb"), 100, 6);
+    sqlite3 *writer = test::DoubleRowsInWriteAheadLog(walFile);
+    QVERIFY(writer);
+    QVERIFY(QFileInfo(walFile + QStringLiteral("-wal")).size() > 0);
+    ScriptedMerge handler;
+    const MergeResult result = GetLogMdb({walFile, b}, working, handler);
+    QCOMPARE(result.outcome, MergeOutcome::Completed);
+    QCOMPARE(Rows(walFile), 200);
+    QCOMPARE(AllRows(working), AllRows(walFile) + AllRows(b));
+    sqlite3_close(writer);
+    QCOMPARE(test::Query(working, "PRAGMA journal_mode"), QStringList{"delete"});
+    QCOMPARE(test::Query(working, "PRAGMA integrity_check"), QStringList{"ok"});
+    QVERIFY(!QFile::exists(working + QStringLiteral("-wal")));
+}
+
+// A file whose WWW has the eight names in another order: its values land in
+// the columns of their names, first or later. Other names: by position.
+void DatabaseMergeTest::columnOrder_data()
+{
+    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<bool>("first");
+    QTest::newRow("reordered first") << false << true;
+    QTest::newRow("reordered later") << false << false;
+    QTest::newRow("foreign names later: by position") << true << false;
+}
+
+void DatabaseMergeTest::columnOrder()
+{
+    QFETCH(bool, foreign);
+    QFETCH(bool, first);
+    const QString odd = MakeReorderedFile(env.dir() + QStringLiteral("odd.mdb"), b, foreign);
+    ScriptedMerge handler;
+    const MergeResult result = GetLogMdb(first ? QStringList{odd, a} : QStringList{a, odd}, working, handler);
+    QCOMPARE(result.outcome, MergeOutcome::Completed);
+    QCOMPARE(result.merged, 2);
+    QCOMPARE(AllRows(working), first ? AllRows(b) + AllRows(a) : AllRows(a) + AllRows(b));
 }
 
 QTEST_GUILESS_MAIN(DatabaseMergeTest)

@@ -41,6 +41,24 @@ inline QString MakeLogFile(const QString &path, int rows, int tag = 0, int offse
     return path;
 }
 
+// Switches the log database at path to write-ahead-log mode and doubles its
+// rows there; the returned connection (close it with sqlite3_close) keeps them
+// in the log only, as a writer that has not checkpointed yet does. Null on a
+// failure.
+inline sqlite3 *DoubleRowsInWriteAheadLog(const QString &path)
+{
+    sqlite3 *writer = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &writer) != SQLITE_OK ||
+        sqlite3_exec(writer,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "INSERT INTO WWW SELECT * FROM WWW ORDER BY rowid;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(writer);
+        return nullptr;
+    }
+    return writer;
+}
+
 // A SQLite file at path holding only what sql creates.
 inline QString MakeSqliteFile(const QString &path, const char *sql)
 {

@@ -63,10 +63,11 @@ void MdbFileTest::damaged_data()
     QTest::addColumn<int>("code"); // primary SQLite result code
     QTest::addColumn<QString>("words");
     const QString broken = QStringLiteral("壊れている");
-    QTest::newRow("text file") << "text" << SQLITE_NOTADB << broken;
+    const QString notOurs = QStringLiteral("このﾌﾟﾛｸﾞﾗﾑのﾃﾞｰﾀﾍﾞｰｽﾌｧｲﾙではありません。");
+    QTest::newRow("text file") << "text" << SQLITE_NOTADB << notOurs;
     QTest::newRow("truncated to half") << "truncate" << SQLITE_CORRUPT << broken;
-    QTest::newRow("garbage over the header") << "garbage-start" << SQLITE_NOTADB << broken;
-    QTest::newRow("garbage over the whole file") << "garbage-all" << SQLITE_NOTADB << broken;
+    QTest::newRow("garbage over the header") << "garbage-start" << SQLITE_NOTADB << notOurs;
+    QTest::newRow("garbage over the whole file") << "garbage-all" << SQLITE_NOTADB << notOurs;
     QTest::newRow("missing file") << "missing" << SQLITE_CANTOPEN << QStringLiteral("開くことができません");
 }
 

@@ -11,12 +11,15 @@
 #include "common/Cp932.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
+#include "support/CliRunner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace quilvo;
@@ -106,11 +109,13 @@ private slots:
     void emptyListWritesNoFile();
     void escAnswered_data();
     void escAnswered();
+    void completionOpensTheFile_data();
     void completionOpensTheFile();
     void chartLineCounts_data();
     void chartLineCounts();
     void writeFailureLeavesTargetAndIsReported();
     void readOnlyTargetIsRefused();
+    void cliExportOnFullDisk();
     void csvExtension_data();
     void csvExtension();
     void targetPath_data();
@@ -229,16 +234,31 @@ void tst_CsvOutput::escAnswered()
     }
 }
 
+void tst_CsvOutput::completionOpensTheFile_data()
+{
+    QTest::addColumn<bool>("programFound");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no program: said") << false;
+}
+
 void tst_CsvOutput::completionOpensTheFile()
 {
+    QFETCH(bool, programFound);
     const QString path = env.dir() + QStringLiteral("open.csv");
     CountingSource source(2);
     EscOnce monitor;
     QStringList opened;
-    Answer(prompt, {Yes});
+    Answer(prompt, {Yes, Ok});
     WriteGridCsv(source, path, CsvHeadings::Without, monitor,
-                 [&opened](const QString &target) { return opened.append(target), true; });
+                 [&](const QString &target) { return opened.append(target), programFound; });
     QCOMPARE(opened, QStringList{path});
+    QCOMPARE(prompt.messages.size(), programFound ? 1 : 2);
+    if (!programFound) {
+        QCOMPARE(prompt.messages[1].title, QStringLiteral("ｴﾗｰ"));
+        QCOMPARE(prompt.messages[1].text,
+                 path + QStringLiteral("\r\nを開けませんでした。開くためのﾌﾟﾛｸﾞﾗﾑが見つかりません。"));
+        QCOMPARE(prompt.messages[1].icon, MsgIcon::Stop);
+    }
 }
 
 void tst_CsvOutput::chartLineCounts_data()
@@ -297,7 +317,8 @@ void tst_CsvOutput::writeFailureLeavesTargetAndIsReported()
     QCOMPARE(monitor.finished, 1);
     QCOMPARE(prompt.messages.size(), 1); // the error report, never "出力完了"
     QCOMPARE(prompt.messages[0].buttons, MsgButtons::AbortRetryIgnore);
-    QVERIFY2(prompt.messages[0].text.contains(QStringLiteral("ディスクに十分な空き領域がありません。")),
+    QVERIFY2(prompt.messages[0].text.startsWith(QStringLiteral("ディスクに十分な空き領域がありません。\n(") + path +
+                                                 QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG))),
              qPrintable(prompt.messages[0].text));
 }
 
@@ -324,6 +345,19 @@ void tst_CsvOutput::readOnlyTargetIsRefused()
     QCOMPARE(prompt.messages.size(), 1);
     QVERIFY2(prompt.messages[0].text.startsWith(QStringLiteral("アクセスが拒否されました。")),
              qPrintable(prompt.messages[0].text));
+}
+
+// The command line's export on a full disk names the cause in its own words.
+void tst_CsvOutput::cliExportOnFullDisk()
+{
+    const QString path = env.dir() + QStringLiteral("cli-full.csv");
+    const test::CliResult cli = test::RunCli({QStringLiteral("export"), m_db, path}, &env, 16);
+    QCOMPARE(cli.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(cli.err);
+    QVERIFY2(err.startsWith(QStringLiteral("quilvo-cli export: disk full: ") + path + QStringLiteral(": ") +
+                            QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(err));
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_CsvOutput::csvExtension_data()

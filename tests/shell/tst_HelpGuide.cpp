@@ -1,6 +1,6 @@
 // The operation guide command: the document beside the program or where the
-// install puts it, or the offer to download it. The opener only records;
-// nothing is really opened.
+// install puts it, or the offer to download it; a box when no program opens
+// it. The opener only records; nothing is really opened.
 #include "analyzer/shell/HelpGuide.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -39,12 +39,12 @@ void TestHelpGuide::guide_data()
     const QStringList beside{QStringLiteral("beside")};
     const QStringList installed{QStringLiteral("installed")};
     QTest::newRow("beside: opened without a question") << beside << true << 0 << false << "beside";
-    QTest::newRow("beside, viewer fails: ignored") << beside << false << 0 << false << "beside";
+    QTest::newRow("beside, no viewer: said") << beside << false << 0 << false << "beside";
     QTest::newRow("installed layout: opened without a question") << installed << true << 0 << false << "installed";
     QTest::newRow("both: the one beside wins") << (beside + installed) << true << 0 << false << "beside";
     QTest::newRow("absent, No: nothing opens") << QStringList() << true << int(MsgResult::No) << true << "";
     QTest::newRow("absent, Yes: the address opens") << QStringList() << true << int(MsgResult::Yes) << true << "address";
-    QTest::newRow("absent, Yes, browser fails: ignored")
+    QTest::newRow("absent, Yes, no browser: said")
         << QStringList() << false << int(MsgResult::Yes) << true << "address";
 }
 
@@ -79,7 +79,15 @@ void TestHelpGuide::guide()
     else if (opened == QLatin1String("address"))
         expectedTargets.append(kAddress);
     QCOMPARE(targets, expectedTargets);
-    QCOMPARE(prompt.messages.size(), asked ? 1 : 0);
+    const bool failureSaid = !openerSucceeds && !expectedTargets.isEmpty();
+    QCOMPARE(prompt.messages.size(), (asked ? 1 : 0) + (failureSaid ? 1 : 0));
+    if (failureSaid) {
+        const AskedMessage &message = prompt.messages.last();
+        QCOMPARE(message.title, QStringLiteral("ｴﾗｰ"));
+        QCOMPARE(message.text, expectedTargets.first() +
+                                   QStringLiteral("\r\nを開けませんでした。開くためのﾌﾟﾛｸﾞﾗﾑが見つかりません。"));
+        QCOMPARE(message.icon, MsgIcon::Stop);
+    }
     if (asked) {
         const AskedMessage &message = prompt.messages.first();
         QCOMPARE(message.title, QStringLiteral("ｴﾗｰ"));

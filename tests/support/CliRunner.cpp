@@ -1,12 +1,21 @@
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace quilvo::test {
 
-CliResult RunCli(const QStringList &args, const TestEnvironment *env)
+CliResult RunCli(const QStringList &args, const TestEnvironment *env, qint64 fileSizeLimit)
 {
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     if (env) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env->path() + QStringLiteral("/settings/user"));

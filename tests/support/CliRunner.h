@@ -2,6 +2,7 @@
 // Runs the built quilvo-cli program from a test.
 #include <QByteArray>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace quilvo::test {
 
@@ -15,6 +16,8 @@ struct CliResult {
 
 // With env, the child's settings store is the test's own (the location
 // TestEnvironment gives QSettings), its home the test's directory and its zone UTC.
-CliResult RunCli(const QStringList &args, const TestEnvironment *env = nullptr);
+// A fileSizeLimit above 0 (bytes) caps every file the child writes, as a full
+// disk would: a write past it fails (EFBIG) instead of ending the child.
+CliResult RunCli(const QStringList &args, const TestEnvironment *env = nullptr, qint64 fileSizeLimit = 0);
 
 } // namespace quilvo::test

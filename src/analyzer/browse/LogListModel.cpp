@@ -48,15 +48,16 @@ QVariant LogListModel::value(qint64 row, int column) const
         if (!std::exchange(m_readFailed, true)) {
             auto *self = const_cast<LogListModel *>(this);
             QMetaObject::invokeMethod(
-                self, [self, text = error.description()] { self->reportReadError(text); }, Qt::QueuedConnection);
+                self, [self, text = ErrorReportText(error.description(), error.number())] { self->reportReadError(text); },
+                Qt::QueuedConnection);
         }
         return {};
     }
 }
 
-void LogListModel::reportReadError(const QString &description)
+void LogListModel::reportReadError(const QString &reportText)
 {
-    if (!m_pager || ReportError(description) != ErrorAction::Retry)
+    if (!m_pager || ReportError(reportText) != ErrorAction::Retry)
         return;
     m_readFailed = false;
     if (rowCount() > 0 && columnCount() > 0)

@@ -36,7 +36,7 @@ public:
 
 private:
     // The error report for a failed read; Retry reads the rows again.
-    void reportReadError(const QString &description);
+    void reportReadError(const QString &reportText);
 
     ListQuery m_query;
     std::unique_ptr<RowPager> m_pager;

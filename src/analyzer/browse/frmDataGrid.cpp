@@ -229,7 +229,9 @@ void frmDataGrid::GridSort(Qt::SortOrder order, const QString &fieldName)
         bind(sorted, m_listRows);
     } catch (const StepError &error) {
         ShowMsg(kAnalyzerApplication,
-                QStringLiteral("ｴﾗｰ:") + QString::number(error.number()) + QLatin1Char(' ') + error.description(), 0);
+                QStringLiteral("ｴﾗｰ:") + QString::number(error.number()) + QLatin1Char(' ') +
+                    ErrorReportText(error.description(), error.number()),
+                0);
         return;
     }
     GridResize();

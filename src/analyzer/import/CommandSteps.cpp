@@ -51,7 +51,14 @@ void RunLoadCommand(MainWindowHost &main, LoadMode mode, const QString &extensio
             return;
         state.TotalRecords = 0;
         main.ResetForNewData();
-        load();
+        try {
+            load();
+        } catch (...) {
+            // The record count is gone with the data windows: a view of the
+            // earlier data would show a total of 0 beside its own count.
+            main.ToolOn(false);
+            throw;
+        }
     });
 }
 

@@ -20,7 +20,8 @@ enum class LoadMode;
 // asks for them in the interactive mode, false when cancelled) and stops
 // silently when the first does not contain extension (any case); resets
 // TotalRecords and the log span; then runs load. Errors after the
-// confirmation end the command in the "ｵｰﾌﾟﾝｴﾗｰ" box.
+// confirmation end the command in the "ｵｰﾌﾟﾝｴﾗｰ" box; an error of load also
+// turns the view commands off, as a refused file does.
 void RunLoadCommand(MainWindowHost &main, LoadMode mode, const QString &extension,
                     const std::function<bool()> &chooseFiles, const std::function<void()> &load);
 

@@ -29,7 +29,10 @@ FileCheckResult ImportHandler::notNcsa(const QString &path, LogFileKind kind)
 
 ErrorAction ImportHandler::failed(const ImportFailure &failure)
 {
-    const QString text = ErrorReportText(failure.description, failure.number);
+    // A malformed line has no error number: it is named as what it is.
+    const QString text = failure.step == ImportStep::ParseLine
+                             ? QStringLiteral("ﾛｸﾞの形式に合わない行です。\n(") + failure.description + QLatin1Char(')')
+                             : ErrorReportText(failure.description, failure.number);
     if (failure.lineNumber == 0)
         return ReportError(text);
     return ReportError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(text));

@@ -1,6 +1,5 @@
 #include "analyzer/logdb/DatabaseMerge.h"
 #include "analyzer/logdb/LogSchema.h"
-#include "analyzer/logdb/SafeFileCopy.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
 #include <QFile>
@@ -36,8 +35,22 @@ StepResult RunMergeStep(MergeHandler &handler, MergeStep kind, const QString &pa
 
 void RemoveWorkingFile(const QString &path)
 {
-    for (const char *suffix : {"", "-journal"})
+    // A copy cut short may leave the files of a write-ahead log.
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
+}
+
+// The statement that appends the rows of src.WWW to main.WWW: by column name
+// when both tables have this program's names, by position otherwise.
+QByteArray InsertRowsSql(bool byName)
+{
+    if (!byName)
+        return QByteArrayLiteral("INSERT INTO main.WWW SELECT * FROM src.WWW");
+    QStringList quoted;
+    for (const QString &name : LogColumnNames())
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    const QString columns = quoted.join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO main.WWW (%1) SELECT %1 FROM src.WWW").arg(columns).toUtf8();
 }
 
 // The open working database: the copy of the first file, without indexes.
@@ -52,6 +65,7 @@ public:
         ExecSql(m_db.get(), "PRAGMA synchronous=OFF; PRAGMA journal_mode=DELETE;",
                 QStringLiteral("cannot prepare %1").arg(path));
         DropLogIndexes(m_db.get(), path);
+        m_hasLogColumnNames = HasLogColumnNames(m_db.get(), "main", path);
     }
 
     // Appends every row of WWW of the file at path, all or none. Throws StepError.
@@ -66,7 +80,8 @@ public:
         attach.reset();
         const auto detach = [this] { sqlite3_exec(m_db.get(), "DETACH DATABASE src", nullptr, nullptr, nullptr); };
         try {
-            ExecSql(m_db.get(), "INSERT INTO main.WWW SELECT * FROM src.WWW", context);
+            const bool byName = m_hasLogColumnNames && HasLogColumnNames(m_db.get(), "src", path);
+            ExecSql(m_db.get(), InsertRowsSql(byName).constData(), context);
         } catch (...) {
             detach();
             throw;
@@ -77,9 +92,29 @@ public:
 private:
     QString m_path;
     SqliteHandle m_db;
+    bool m_hasLogColumnNames = false;
 };
 
 } // namespace
+
+void CopyLogDatabase(const QString &source, const QString &target)
+{
+    const QString context = QStringLiteral("cannot copy %1 to %2").arg(source, target);
+    const SqliteHandle from = OpenSqlite(source, SqliteOpen::ReadOnly);
+    sqlite3_busy_timeout(from.get(), kBusyTimeoutMs);
+    const SqliteHandle to = OpenSqlite(target, SqliteOpen::Create);
+    // A scratch file: no fsync.
+    ExecSql(to.get(), "PRAGMA synchronous=OFF", context);
+    sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    if (!backup)
+        ThrowSqliteError(to.get(), context);
+    sqlite3_backup_step(backup, -1);
+    // The step's error, if any, is the finish's answer and the target connection's error.
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        ThrowSqliteError(to.get(), context);
+    // The copy of a write-ahead-log file is one too: back to a single file.
+    ExecSql(to.get(), "PRAGMA journal_mode=DELETE", context);
+}
 
 MergeResult GetLogMdb(const QStringList &files, const QString &workingPath, MergeHandler &handler)
 {
@@ -107,8 +142,8 @@ MergeResult GetLogMdb(const QStringList &files, const QString &workingPath, Merg
             }
             if (!working) {
                 step = RunMergeStep(handler, MergeStep::CopyFirst, path, [&] {
-                    SafeCopyFile(path, workingPath);
                     try {
+                        CopyLogDatabase(path, workingPath);
                         working = std::make_unique<WorkingDatabase>(workingPath);
                     } catch (const StepError &) {
                         RemoveWorkingFile(workingPath);

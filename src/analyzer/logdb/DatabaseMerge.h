@@ -1,8 +1,10 @@
 #pragma once
 // Merging saved database files into a new working database (GetLogMdb): the
-// first accepted file is copied, the rows of every later one are inserted
-// with ATTACH (its path a bound value), and the indexes are built once at the
-// end. The analyzer (progress dialog, questions through the prompt seam) and
+// first accepted file is copied through SQLite (one consistent snapshot, its
+// write-ahead log included), the rows of every later one are inserted with
+// ATTACH (its path a bound value; by column name when both tables have this
+// program's eight names, by position otherwise), and the indexes are built
+// once at the end. The analyzer (progress dialog, questions through the prompt seam) and
 // quilvo-cli (its own policy) share it through MergeHandler.
 #include "analyzer/logdb/MdbFile.h"
 #include "common/General.h"
@@ -55,6 +57,12 @@ struct MergeResult {
     MergeOutcome outcome = MergeOutcome::Completed;
     int merged = 0; // files merged
 };
+
+// Copies the database at source to a new file at target (existing, it must be
+// empty) through SQLite, within one read transaction of source: a file another
+// program is writing is copied as of one commit, a write-ahead-log file with
+// what its log still holds; the copy is in rollback-journal mode. Throws StepError.
+void CopyLogDatabase(const QString &source, const QString &target);
 
 // Merges files (two or more paths; one works too) into workingPath, deleted
 // first. Never throws: every failure goes through handler.failed.

@@ -140,6 +140,25 @@ std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path)
     return LogPeriod{ColumnDateTime(period.get(), 0), ColumnDateTime(period.get(), 1)};
 }
 
+bool HasLogColumnNames(sqlite3 *db, const char *schema, const QString &path)
+{
+    const QString context = QStringLiteral("cannot read the columns of %1").arg(path);
+    SqliteStatement names = PrepareSql(db, "SELECT name FROM pragma_table_info('WWW', ?)", context);
+    sqlite3_bind_text(names.get(), 1, schema, -1, SQLITE_STATIC);
+    QStringList missing = LogColumnNames();
+    int columns = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(names.get())) == SQLITE_ROW) {
+        ++columns;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(names.get(), 0)));
+        // SQLite matches column names without regard to ASCII letter case.
+        missing.removeIf([&name](const QString &wanted) { return wanted.compare(name, Qt::CaseInsensitive) == 0; });
+    }
+    if (rc != SQLITE_DONE)
+        ThrowSqliteError(db, context);
+    return columns == LogColumnNames().size() && missing.isEmpty();
+}
+
 void DropLogIndexes(sqlite3 *db, const QString &path)
 {
     QString sql = QStringLiteral("BEGIN;");

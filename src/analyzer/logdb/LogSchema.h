@@ -46,6 +46,11 @@ void BuildLogIndexes(sqlite3 *db, const QString &path);
 // the messages), or nullopt when the table is empty. Throws StepError.
 std::optional<LogPeriod> ReadLogPeriod(sqlite3 *db, const QString &path);
 
+// True when WWW of the database schema ("main", or an attached one) in db
+// (at path, for the messages) has exactly the eight columns of this program
+// by name, in whatever order. Throws StepError.
+bool HasLogColumnNames(sqlite3 *db, const char *schema, const QString &path);
+
 // Drops the three indexes of WWW in db, where present, so that a bulk insert
 // runs without them; MakeLogIndex builds them again. Throws StepError.
 void DropLogIndexes(sqlite3 *db, const QString &path);

@@ -75,6 +75,12 @@ LoadedData ReadLoadedData(const QString &path)
     SqliteHandle db = OpenForReading(path);
     // One read transaction, so the count and the period see the same commit.
     ExecSql(db.get(), "BEGIN", QStringLiteral("cannot read %1").arg(path));
+    // Eight columns of other names pass the kind check (a merge inserts them
+    // by position) but cannot be read by name.
+    if (!HasLogColumnNames(db.get(), "main", path))
+        throw StepError(QStringLiteral("the table WWW of %1 does not have the columns %2")
+                            .arg(path, LogColumnNames().join(QStringLiteral(", "))),
+                        file_error::kUnrecognizedDatabase);
     LoadedData data;
     data.totalRecords =
         QueryInteger(db.get(), "SELECT COUNT(*) FROM WWW", QStringLiteral("cannot count the rows of %1").arg(path));

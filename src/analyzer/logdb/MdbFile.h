@@ -32,7 +32,8 @@ struct LoadedData {
 };
 
 // TotalRecords and LogPeriod of the database at path (read-only; busy and
-// damaged files as chkMdbType). Throws StepError.
+// damaged files as chkMdbType; a table WWW without this program's column
+// names is file_error::kUnrecognizedDatabase). Throws StepError.
 LoadedData ReadLoadedData(const QString &path);
 
 } // namespace quilvo

@@ -15,30 +15,6 @@ namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
 
-// The file error number of an errno value from a write, a flush or a rename.
-int NumberOfErrno(int code, const QString &target)
-{
-    switch (code) {
-    case ENOSPC:
-    case EFBIG: // over the file-size limit: as full a disk as the user can see
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return file_error::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBUSY:
-        return file_error::kAccessDenied;
-    case ENOENT:
-    case ENOTDIR:
-        return QFileInfo(target).dir().exists() ? file_error::kNotFound : file_error::kPathNotFound;
-    default:
-        return file_error::kDeviceIo;
-    }
-}
-
 // Gives file the permissions of an existing target: a replaced file keeps
 // who may read it (a private 0600 file stays private). Best effort.
 void TakePermissionsOf(const QString &target, const QString &file)
@@ -72,16 +48,16 @@ void WritePart(QFile &source, QFile &part, const QString &target)
             const qint64 n = part.write(buffer.constData() + written, read - written);
             if (n <= 0)
                 fail(QStringLiteral("write failed"),
-                     part.error() == QFileDevice::ResourceError ? file_error::kDiskFull : NumberOfErrno(errno, target));
+                     part.error() == QFileDevice::ResourceError ? file_error::kDiskFull : FileErrorNumberOfSystemError(errno, target));
             written += n;
         }
     }
     errno = 0;
     if (!platform::SyncToDisk(part.handle()))
-        fail(QStringLiteral("cannot flush to the disk"), NumberOfErrno(errno, target));
+        fail(QStringLiteral("cannot flush to the disk"), FileErrorNumberOfSystemError(errno, target));
     part.close();
     if (part.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot close"), NumberOfErrno(errno, target));
+        fail(QStringLiteral("cannot close"), FileErrorNumberOfSystemError(errno, target));
 }
 
 } // namespace
@@ -133,7 +109,7 @@ void ReplaceFile(const QString &source, const QString &target)
     if (error)
         throw StepError(QStringLiteral("cannot replace %1: %2").arg(target, QString::fromStdString(error.message())),
                         error.category() == std::generic_category() || error.category() == std::system_category()
-                            ? NumberOfErrno(error.value(), target)
+                            ? FileErrorNumberOfSystemError(error.value(), target)
                             : file_error::kDeviceIo);
     platform::SyncDirectory(QFileInfo(target).absolutePath());
 }

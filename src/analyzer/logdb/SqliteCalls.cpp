@@ -1,5 +1,6 @@
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
+#include <cstring>
 
 namespace quilvo {
 
@@ -35,8 +36,27 @@ SqliteHandle OpenSqlite(const QString &path, SqliteOpen mode)
 
 void ThrowSqliteError(sqlite3 *db, const QString &context)
 {
-    throw StepError(QStringLiteral("%1: %2").arg(context, QString::fromUtf8(sqlite3_errmsg(db))),
-                    sqlite3_extended_errcode(db));
+    const int code = sqlite3_extended_errcode(db);
+    const QString message = QStringLiteral("%1: %2").arg(context, QString::fromUtf8(sqlite3_errmsg(db)));
+    // A file SQLite cannot open, write or lock says only that; the system's
+    // error behind it tells a refused folder or a full disk from the rest.
+    const int systemError = sqlite3_system_errno(db);
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        if (systemError != 0) {
+            const int number = FileErrorNumberOfSystemError(systemError, QString());
+            if (number == file_error::kAccessDenied || number == file_error::kDiskFull)
+                throw StepError(message + QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError))),
+                                number);
+        }
+        break;
+    default:
+        break;
+    }
+    throw StepError(message, code);
 }
 
 void ExecSql(sqlite3 *db, const char *sql, const QString &context)

@@ -4,6 +4,7 @@
 #include "common/ErrorReport.h"
 #include "common/ReadOnlyTarget.h"
 #include <cerrno>
+#include <cstring>
 
 namespace quilvo {
 
@@ -12,20 +13,6 @@ namespace {
 constexpr size_t kFlushSize = 1 << 20; // bytes gathered before each write
 constexpr qsizetype kConvertedTexts = 4096;
 
-int WriteErrorNumber(int systemError)
-{
-    switch (systemError) {
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return file_error::kDiskFull;
-    default:
-        return file_error::kDeviceIo;
-    }
-}
-
 } // namespace
 
 CsvTextFile::CsvTextFile(const QString &path) : m_path(path), m_file(path)
@@ -33,6 +20,7 @@ CsvTextFile::CsvTextFile(const QString &path) : m_path(path), m_file(path)
     RefuseReadOnlyTarget(path);
     // Unbuffered: each gathered megabyte goes straight to the file, so a
     // failing write is seen (with its system error) where it happens.
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw StepError(m_path + QStringLiteral(": ") + m_file.errorString(), FileErrorNumber(m_file));
     m_buffer.reserve(kFlushSize + 4096);
@@ -97,9 +85,13 @@ void CsvTextFile::commit()
 
 void CsvTextFile::throwWriteError(int systemError)
 {
-    const QString description = m_path + QStringLiteral(": ") + m_file.errorString();
+    // A write cut short by a full disk leaves the file without an error of
+    // its own ("Unknown error"): the system's error names the cause.
+    const QString reason =
+        systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : m_file.errorString();
+    const QString description = m_path + QStringLiteral(": ") + reason;
     m_file.cancelWriting();
-    throw StepError(description, WriteErrorNumber(systemError));
+    throw StepError(description, FileErrorNumberOfSystemError(systemError, m_path));
 }
 
 } // namespace quilvo

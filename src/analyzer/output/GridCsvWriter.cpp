@@ -3,6 +3,7 @@
 #include "analyzer/output/CsvTextFile.h"
 #include "common/BusyPointer.h"
 #include "common/General.h"
+#include "common/OpenOrReport.h"
 #include <memory>
 
 namespace quilvo {
@@ -41,7 +42,7 @@ GridCsvEnd WriteGridCsv(CsvRowSource &source, const QString &path, CsvHeadings h
     if (ShowMsg(QStringLiteral("出力完了"), path + QStringLiteral(" へ書出しました。\r\nファイルを開きますか？"),
                 kQuestionYesNo) == Yes) {
         if (FileExists(path))
-            open(path);
+            OpenOrReport(open, path);
         else
             ShowMsg(QStringLiteral("ｴﾗｰ"), path + QStringLiteral("が見つかりません。"), kStopOk);
     }

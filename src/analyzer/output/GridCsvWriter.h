@@ -27,7 +27,7 @@ enum class GridCsvEnd { NoData, Completed, Stopped };
 // the file at path is written (replacing it) by WriteCsvRows; a cancel
 // request asks "出力を中止しますか？" (Yes keeps the rows written so far and
 // stops). Then "出力完了" asks whether to open the file, which open does
-// ("ｴﾗｰ" when it has gone meanwhile). Throws StepError for a file or database
+// ("ｴﾗｰ" when it has gone meanwhile or no program opens it). Throws StepError for a file or database
 // error before the file is complete; the target is then left as it was.
 GridCsvEnd WriteGridCsv(CsvRowSource &source, const QString &path, CsvHeadings headings, CsvWriteMonitor &monitor,
                         const ShellOpener &open);

@@ -1,5 +1,6 @@
 #include "analyzer/shell/HelpGuide.h"
 #include "common/General.h"
+#include "common/OpenOrReport.h"
 #include "common/Prompt.h"
 #include <QDir>
 
@@ -19,14 +20,14 @@ void OpenGuide(const QString &appDir, const QString &downloadAddress, const Shel
 {
     const QString guide = FindGuide(appDir);
     if (!guide.isEmpty()) {
-        open(guide);
+        OpenOrReport(open, guide);
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
     const QString question = QStringLiteral("ﾍﾙﾌﾟﾌｧｲﾙ（") + kGuideFileName + QStringLiteral("）が見つかりません。") +
                              crlf + crlf + downloadAddress + QStringLiteral(" からﾀﾞｳﾝﾛｰﾄﾞできます。接続しますか？");
     if (ShowMsg(QStringLiteral("ｴﾗｰ"), question, 24) == MsgResult::Yes)
-        open(downloadAddress);
+        OpenOrReport(open, downloadAddress);
 }
 
 } // namespace quilvo

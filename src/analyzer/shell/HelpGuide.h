@@ -13,7 +13,7 @@ inline const QString kGuideFileName = QStringLiteral("quilvo.pdf");
 // the installed program; empty when neither exists.
 QString FindGuide(const QString &appDir);
 
-// Opening errors are ignored.
+// When no program opens the guide or the address, a box says so.
 void OpenGuide(const QString &appDir, const QString &downloadAddress, const ShellOpener &open);
 
 } // namespace quilvo
