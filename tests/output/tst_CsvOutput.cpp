@@ -1,8 +1,6 @@
 #include "OutputFixture.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ViewQuery.h"
-#include "analyzer/logdb/LogSchema.h"
-#include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/output/ChartCsvWriter.h"
 #include "analyzer/output/CsvRowSource.h"
 #include "analyzer/output/CsvTarget.h"
@@ -189,15 +187,9 @@ void tst_CsvOutput::listBytes()
 void tst_CsvOutput::formulaCellsKeepTheirText()
 {
     const QString db = env.dir() + QStringLiteral("formula.mdb");
-    MakeLogMdb(db);
-    {
-        LogTableWriter writer(db);
-        writer.append({"10.0.0.1", "@SUM(A1)", "2024-01-06 10:00:00", 5, "200 OK", "GET", "=1+1", "-x"});
-        writer.append({"10.0.0.2", "-", "2024-01-06 11:00:00", 7, "200 OK", "GET", "+cmd|' /C calc'!A0", "-12"});
-        writer.append({"10.0.0.3", "u", "2024-01-06 12:00:00", 9, "200 OK", "GET", "/a.htm", "-1.5"});
-        writer.commit();
-    }
-    MakeLogIndex(db);
+    test::MakeLogFile(db, {{"10.0.0.1", "@SUM(A1)", "2024-01-06 10:00:00", 5, "200 OK", "GET", "=1+1", "-x"},
+                           {"10.0.0.2", "-", "2024-01-06 11:00:00", 7, "200 OK", "GET", "+cmd|' /C calc'!A0", "-12"},
+                           {"10.0.0.3", "u", "2024-01-06 12:00:00", 9, "200 OK", "GET", "/a.htm", "-1.5"}});
     const QString path = env.dir() + QStringLiteral("formula.csv");
     TallySource source(db);
     ListCsvSource list(source, ListQuery::FromSelect(ViewSelectQuery(ViewQueryRow::ForCondition({}))), {1, 3, 6, 7}, 3);
