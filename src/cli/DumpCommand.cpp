@@ -16,7 +16,8 @@ namespace {
 
 const char *const usage = "usage: quilvo-cli dump [--header] DB.mdb\n"
                           "Writes the rows of the table WWW of the log database DB.mdb to stdout as CSV\n"
-                          "(RFC 4180, UTF-8, CR LF line ends), in stored order, eight columns.\n"
+                          "(RFC 4180, UTF-8, CR LF line ends), in stored order, eight columns, each text\n"
+                          "exactly as stored (export writes CSV for a spreadsheet).\n"
                           "  --header   write the column names first\n"
                           "  --help     show this text\n";
 
@@ -93,7 +94,7 @@ void AppendHeader(std::string &out)
     for (int i = 0; i < names.size(); ++i) {
         if (i > 0)
             out.push_back(',');
-        AppendCsvField(out, names[i].toStdString());
+        AppendRawCsvField(out, names[i].toStdString());
     }
     out.append("\r\n");
 }
@@ -105,7 +106,7 @@ void AppendRow(std::string &out, sqlite3_stmt *row)
             out.push_back(',');
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, i));
         if (text)
-            AppendCsvField(out, {text, static_cast<size_t>(sqlite3_column_bytes(row, i))});
+            AppendRawCsvField(out, {text, static_cast<size_t>(sqlite3_column_bytes(row, i))});
     }
     out.append("\r\n");
 }

@@ -27,7 +27,9 @@ const std::string usage =
                 "analyzer's list window writes its CSV file (出力): newest first, the columns of\n"
                 "the window with 選択情報のみ ticked (the display options' fields), the texts as\n"
                 "shown, code page 932, CR LF, fields quoted only where they hold a comma, a\n"
-                "double quote or a line break. OUT.csv is replaced only once it is complete.\n") +
+                "double quote or a line break, an apostrophe before a text a spreadsheet would\n"
+                "run as a formula (=, +, @, - before more than a number). OUT.csv is replaced\n"
+                "only once it is complete.\n") +
     kViewOptionsUsage +
     "  --heading                  the column names first (見出し行付加)\n"
     "  --all-columns              every column (選択情報のみ unticked)\n" +

@@ -206,11 +206,11 @@ public:
 
     FileCheckResult notNcsa(const QString &path, LogFileKind kind) override
     {
-        const QString what = kind == LogFileKind::IisStandard
-                                 ? QStringLiteral("an IIS standard (comma-separated) log, not an NCSA log")
-                             : kind == LogFileKind::W3cMissingFields
-                                 ? QStringLiteral("a W3C extended log whose #Fields lack date, time or cs-uri-stem")
-                                 : QStringLiteral("not an NCSA log (nor a W3C extended log)");
+        const QString what =
+            kind == LogFileKind::IisStandard ? QStringLiteral("an IIS standard (comma-separated) log, not an NCSA log")
+            : kind == LogFileKind::W3cMissingFields
+                ? QStringLiteral("a W3C extended log whose #Fields lack time or cs-uri-stem, or date with no #Date")
+                : QStringLiteral("not an NCSA log (nor a W3C extended log)");
         PrintError(QStringLiteral("%1: %2%3").arg(path, what, m_strict ? QString() : QStringLiteral(", skipped")));
         ++skippedFiles;
         return reject() ? FileCheckResult::Abort : FileCheckResult::Skip;

@@ -124,6 +124,21 @@ QString FindFileName(const QString &path)
     return searchAndReport(path).name;
 }
 
+QString FindFileIgnoringCase(const QString &path)
+{
+    const QString name = PathPart(path, PathMode::FileName);
+    const QString dir = PathPart(path, PathMode::Directory);
+    if (name.isEmpty())
+        return path;
+    const QDir directory(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QFileInfoList entries = directory.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (isNormalFile(entry) && entry.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return path.left(path.size() - name.size()) + entry.fileName();
+    }
+    return path;
+}
+
 bool DirWritable(const QString &directory)
 {
     QFile probe(directory + QStringLiteral("dmy.dmy"));

@@ -35,6 +35,12 @@ bool FileExists(const QString &path);
 // Name (without directory) of the first normal file matching the path in name
 // order, or empty. Errors as FileExists.
 QString FindFileName(const QString &path);
+// path with its name part replaced by the name of the first normal file in
+// name order of its directory that equals it without regard to letter case;
+// path as given when none does. Servers that write on a case-insensitive file
+// system name their logs in any case ("ex261217.log" for "EX261217.log").
+// Reports nothing.
+QString FindFileIgnoringCase(const QString &path);
 // True when the file directory + "dmy.dmy" can be created (it is deleted again).
 // directory is joined as given, so it carries its trailing separator. Reports nothing.
 bool DirWritable(const QString &directory);

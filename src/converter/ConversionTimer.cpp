@@ -1,5 +1,7 @@
 #include "converter/ConversionTimer.h"
 
+#include "common/General.h"
+
 namespace quilvo {
 
 ConversionTimer::ConversionTimer(Clock clock, QObject *parent)
@@ -37,10 +39,12 @@ void ConversionTimer::tick()
         m_timer.setInterval(kGuardIntervalMs);
         // The plan may change while convlog runs; this run keeps the one it began with.
         const DailyPlan plan = m_plan;
-        emit conversionStarted(decision.inputFile);
-        const ShellOutcome outcome = RunConvlog(plan.verType, plan.setup, plan.convTyp, plan.convLocate, decision.inputFile);
+        // IIS names its logs in lower case; the daily name is in upper case.
+        const QString inputFile = FindFileIgnoringCase(decision.inputFile);
+        emit conversionStarted(inputFile);
+        const ShellOutcome outcome = RunConvlog(plan.verType, plan.setup, plan.convTyp, plan.convLocate, inputFile);
         m_schedule.MarkConverted(now);
-        emit conversionFinished(decision.inputFile, outcome);
+        emit conversionFinished(inputFile, outcome);
     }
 }
 

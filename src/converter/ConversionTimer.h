@@ -32,7 +32,8 @@ public slots:
 signals:
     // The interval went back to one second: the window runs ShowNextDate.
     void nextDateDue();
-    // A daily conversion of inputFile starts / has ended.
+    // A daily conversion of inputFile starts / has ended: the day's log as its
+    // directory spells it in any letter case (the asked-for name when absent).
     void conversionStarted(const QString &inputFile);
     void conversionFinished(const QString &inputFile, quilvo::ShellOutcome outcome);
 

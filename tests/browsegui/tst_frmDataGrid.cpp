@@ -3,6 +3,7 @@
 #include "analyzer/browse/ListControlPanel.h"
 #include "analyzer/browse/ListWindowText.h"
 #include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/TargetUrlHistory.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/logdb/LogSchema.h"
@@ -106,6 +107,7 @@ private slots:
     void headerSortAndRefresh();
     void targetRefreshShrinksTail();
     void typedUrlIsBoundAndRemembered();
+    void emptyHistoryKeepsAnotherWindowsHistory();
     void columnWidthsInTwips();
     void unstoredWidthsFitTheirText();
     void narrowWindowKeepsPanelTexts();
@@ -331,6 +333,24 @@ void tst_frmDataGrid::typedUrlIsBoundAndRemembered()
         items.append(again->panel()->cmbTarget[1]->itemText(i));
     QCOMPARE(items, expected);
     QVERIFY(!again->panel()->cmbTarget[1]->isEnabled());
+}
+
+void tst_frmDataGrid::emptyHistoryKeepsAnotherWindowsHistory()
+{
+    const QString section = QLatin1String(settings::kTargetUrl0);
+    frmDataGrid *all = Open(ViewKind::AllAddresses);
+    frmDataGrid *errors = Open(ViewKind::AccessErrors);
+    ChooseTarget(*errors, TargetUrlChoice::SpecifiedUrl, QStringLiteral("/twiki/*"));
+    QTest::mouseClick(errors->panel()->cmdSh, Qt::LeftButton);
+    QCOMPARE(errors->windowTitle(), QStringLiteral("ｱｸｾｽｴﾗｰ表示：抽出件数 0件"));
+    Host(*errors)->close();
+    QCOMPARE(store.Read(section, QStringLiteral("URL0")), QStringLiteral("/twiki/*"));
+    // The all-address window opened before with nothing typed; closing it (as
+    // the program's end does) leaves the history the other window wrote.
+    QVERIFY(all->panel()->cmbTarget[1]->count() == 0);
+    area.closeAllSubWindows();
+    QCOMPARE(ReadList(store, section, QStringLiteral("URL"), TargetUrlHistory::kCapacity),
+             QStringList({QStringLiteral("/twiki/*")}));
 }
 
 void tst_frmDataGrid::columnWidthsInTwips()

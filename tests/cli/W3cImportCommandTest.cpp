@@ -62,6 +62,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void truncatedLastLine();
+    void largeBytesReadBack();
 };
 
 // Two #Fields layouts, "+" in the user name, the path and the query, "-"
@@ -110,7 +111,8 @@ void W3cImportCommandTest::unreadable_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QByteArray line = "2024-03-01 00:00:05 192.168.1.5 /a.htm\r\n";
-    const QString missing = QStringLiteral("a W3C extended log whose #Fields lack date, time or cs-uri-stem");
+    const QString missing =
+        QStringLiteral("a W3C extended log whose #Fields lack time or cs-uri-stem, or date with no #Date");
     QTest::newRow("no cs-uri-stem") << "#Software: IIS\r\n#Fields: date time c-ip cs-uri-query\r\n" + line << missing;
     QTest::newRow("no time") << "#Fields: date c-ip cs-uri-stem\r\n" + line << missing;
     QTest::newRow("no #Fields before the data") << "#Software: IIS\r\n#Version: 1.0\r\n" + line << missing;
@@ -152,6 +154,34 @@ void W3cImportCommandTest::truncatedLastLine()
              log + QStringLiteral(":16: 8 fields where #Fields names 11\n"
                                   "quilvo-cli import: skipped 1 malformed line(s) and 0 file(s)\n"));
     QVERIFY(import.out.contains("総ﾚｺｰﾄﾞ数 7件"));
+}
+
+// 5 GB sent, in either format: stored as the number, and read back as it by
+// the dump and the list's CSV file.
+void W3cImportCommandTest::largeBytesReadBack()
+{
+    test::TestEnvironment env;
+    const QString w3c = WriteFile(env.dir() + QStringLiteral("u_ex240301.log"),
+                                  "#Fields: date time c-ip cs-method cs-uri-stem sc-status sc-bytes\r\n"
+                                  "2024-03-01 00:00:05 192.168.1.5 GET /big.iso 200 5368709120\r\n");
+    const QString ncsa = WriteFile(env.dir() + QStringLiteral("nc240301.log"),
+                                   "192.168.1.6 - - [01/Mar/2024:09:00:06 +0900] \"GET /big.iso HTTP/1.1\" 200 "
+                                   "5368709121\r\n");
+    const QString out = env.dir() + QStringLiteral("big.mdb");
+    const CliResult import = Import(env, out, {w3c, ncsa});
+    QCOMPARE(import.err, QByteArray());
+    QCOMPARE(import.exitCode, 0);
+    QCOMPARE(test::RunCli({QStringLiteral("dump"), out}, &env).out,
+             QByteArray("192.168.1.5,,2024-03-01 09:00:05,5368709120,200(正常),GET,/big.iso,\r\n"
+                        "192.168.1.6,-,2024-03-01 09:00:06,5368709121,200(正常),GET,/big.iso,\r\n"));
+    const QString csv = env.dir() + QStringLiteral("big.csv");
+    const CliResult exported =
+        test::RunCli({QStringLiteral("export"), QStringLiteral("--all-columns"), out, csv}, &env);
+    QCOMPARE(exported.err, QByteArray());
+    QCOMPARE(exported.exitCode, 0);
+    const QByteArray lines = ReadFile(csv);
+    QVERIFY2(lines.startsWith("192.168.1.6,-,2024/03/01 09:00:06,\"5,368,709,121\","), lines.constData());
+    QVERIFY2(lines.contains("\r\n192.168.1.5,,2024/03/01 09:00:05,\"5,368,709,120\","), lines.constData());
 }
 
 QTEST_GUILESS_MAIN(W3cImportCommandTest)

@@ -23,6 +23,8 @@ private slots:
     void selectedFilesOneAfterAnother();
     void refusedManualRuns();
     void dailyConversionOnFirstJanuary();
+    void dailyConversionFindsTheLogInAnyCase_data();
+    void dailyConversionFindsTheLogInAnyCase();
     void timersRunWhileWaiting();
     void missingConvlogReportedOnce();
     void startWithoutWaiting();
@@ -154,6 +156,51 @@ void ConvlogRunsTest::dailyConversionOnFirstJanuary()
     QCOMPARE(nextDate.size(), 1);
     QCOMPARE(timer.interval(), 1000);
     QCOMPARE(convlog.runs().size(), 1);
+}
+
+void ConvlogRunsTest::dailyConversionFindsTheLogInAnyCase_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("lower case") << QStringList{"ex261217.log"} << "ex261217.log";
+    QTest::newRow("two variants: first in name order") << QStringList{"ex261217.log", "Ex261217.LOG"} << "Ex261217.LOG";
+    QTest::newRow("the asked-for name beside another") << QStringList{"ex261217.log", "EX261217.log"} << "EX261217.log";
+    QTest::newRow("only other days: the asked-for name")
+        << QStringList{"ex261216.log", "ex2612170.log"} << "EX261217.log";
+    QTest::newRow("a directory of that name is no log") << QStringList{"ex261217.log/"} << "EX261217.log";
+}
+
+void ConvlogRunsTest::dailyConversionFindsTheLogInAnyCase()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, converted);
+    const test::StandInConvlog convlog(setup().exeLocate);
+    const QString logs = dir(QStringLiteral("my logs/W3SVC1"));
+    QVERIFY(QDir().mkpath(logs));
+    for (const QString &name : present) {
+        if (name.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir(logs).mkdir(name.chopped(1)));
+            continue;
+        }
+        QFile file(QDir(logs).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QDateTime now(QDate(2026, 12, 18), QTime(3, 0));
+    ConversionTimer timer([&now] { return now; });
+    DailyPlan plan;
+    plan.convTime = QTime(3, 0);
+    plan.convTyp = 5;
+    plan.verType = VerType::Iis4;
+    plan.logLocate = logs;
+    plan.convLocate = dir(QStringLiteral("conv out"));
+    plan.setup = setup();
+    timer.setPlan(plan);
+    QSignalSpy started(&timer, &ConversionTimer::conversionStarted);
+    timer.tick();
+    const QString expected = QDir::toNativeSeparators(QDir(logs).filePath(converted));
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started[0][0].toString(), expected);
+    QCOMPARE(convlog.runs(), (QList<QStringList>{{"-ie", "-t", "ncsa", "-o", plan.convLocate, expected}}));
 }
 
 void ConvlogRunsTest::timersRunWhileWaiting()

@@ -3,6 +3,7 @@
 #include "analyzer/import/ZoneShift.h"
 #include "support/TestEnvironment.h"
 #include <QTest>
+#include <limits>
 
 using namespace quilvo;
 
@@ -111,6 +112,15 @@ void LogLineParserTest::storedLine_data()
     QTest::newRow("bytes: largest long") << head + kRequest + " 200 2147483647"
                                          << QStringList{"192.168.1.5", "-", time, ok, "GET", "/index.htm", "a=1"}
                                          << qint64(2147483647);
+    QTest::newRow("bytes: 5 GB") << head + kRequest + " 200 5368709120"
+                                 << QStringList{"192.168.1.5", "-", time, ok, "GET", "/index.htm", "a=1"}
+                                 << qint64(5368709120);
+    QTest::newRow("bytes: largest 64-bit")
+        << head + kRequest + " 200 9223372036854775807"
+        << QStringList{"192.168.1.5", "-", time, ok, "GET", "/index.htm", "a=1"} << std::numeric_limits<qint64>::max();
+    QTest::newRow("bytes: lowest 64-bit")
+        << head + kRequest + " 200 -9223372036854775808"
+        << QStringList{"192.168.1.5", "-", time, ok, "GET", "/index.htm", "a=1"} << std::numeric_limits<qint64>::min();
     QTest::newRow("bytes: not a number") << head + kRequest + " 200 12k"
                                          << QStringList{"192.168.1.5", "-", time, ok, "GET", "/index.htm", "a=1"}
                                          << qint64(0);
@@ -193,12 +203,12 @@ void LogLineParserTest::malformedLine_data()
     QTest::newRow("zone minutes 60") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0960]") + tail << "bad zone";
     QTest::newRow("one double quote") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900] \"GET / 200 1")
                                       << "one double quote only";
-    QTest::newRow("bytes beyond a long") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900]") + " " + kRequest +
-                                                " 200 2147483648"
+    QTest::newRow("bytes beyond 64 bits")
+        << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900]") + " " + kRequest + " 200 9223372036854775808"
+        << "bytes out of range";
+    QTest::newRow("bytes below 64 bits") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900]") + " " + kRequest +
+                                                " 200 -9223372036854775809"
                                          << "bytes out of range";
-    QTest::newRow("bytes below a long") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900]") + " " + kRequest +
-                                               " 200 -2147483649"
-                                        << "bytes out of range";
     QTest::newRow("bytes of 30 digits") << QByteArray("1.2.3.4 - - [10/Oct/2000:13:55:36 +0900]") + " " + kRequest +
                                                " 200 " + QByteArray(30, '9')
                                         << "bytes out of range";

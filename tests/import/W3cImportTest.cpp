@@ -85,6 +85,9 @@ private slots:
     void missingFieldsQuestion();
     void mixedImport();
     void malformedLineRetried();
+    void unusableLayoutAskedOnce_data();
+    void unusableLayoutAskedOnce();
+    void byteOrderMarkAndLargeBytes();
 };
 
 void W3cImportTest::inspect_data()
@@ -111,6 +114,14 @@ void W3cImportTest::inspect_data()
     QTest::newRow("no #Fields") << QByteArray("#Software: IIS\r\n#Version: 1.0\r\n") << LogFileKind::W3cMissingFields;
     QTest::newRow("#Fields after the first data line")
         << QByteArray("#Version: 1.0\r\n2000-10-10 04:00:00 /a.htm\r\n#Fields: date time cs-uri-stem\r\n")
+        << LogFileKind::W3cMissingFields;
+    QTest::newRow("byte-order mark before the header") << "\xEF\xBB\xBF" + kHeader + W3cLine(1)
+                                                       << LogFileKind::W3cExtended;
+    QTest::newRow("time without date, day from #Date")
+        << QByteArray("#Date: 2000-10-10 04:00:00\r\n#Fields: time cs-uri-stem\r\n04:00:00 /a.htm\r\n")
+        << LogFileKind::W3cExtended;
+    QTest::newRow("time without date, no #Date")
+        << QByteArray("#Version: 1.0\r\n#Fields: time cs-uri-stem\r\n04:00:00 /a.htm\r\n")
         << LogFileKind::W3cMissingFields;
     QTest::newRow("directive names are case-sensitive")
         << QByteArray("#fields: date time cs-uri-stem\r\n") << LogFileKind::Other;
@@ -166,8 +177,9 @@ void W3cImportTest::missingFieldsQuestion()
     QCOMPARE(prompt.messages.first().text,
              path +
                  QStringLiteral(
-                     "\r\n上記ﾌｧｲﾙはW3C拡張ﾛｸﾞ形式ですが、#Fieldsにdate、time、cs-uri-stemのいずれかがないため"
-                     "読込めません。\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を選択してください。"));
+                     "\r\n上記ﾌｧｲﾙはW3C拡張ﾛｸﾞ形式ですが、#Fieldsにtime、cs-uri-stemのいずれかがないか、"
+                     "dateも#Dateもないため読込めません。\r\n処理を中断する場合は「はい」、継続する場合は「いいえ」を"
+                     "選択してください。"));
     QCOMPARE(prompt.messages.first().buttons, MsgButtons::YesNo);
 }
 
@@ -214,6 +226,67 @@ void W3cImportTest::malformedLineRetried()
     QVERIFY2(prompt.messages[0].text.startsWith(path + QStringLiteral(":6: ")), qPrintable(prompt.messages[0].text));
     QVERIFY(prompt.messages[0].text.contains(QStringLiteral("4 fields where #Fields names 6")));
     QCOMPARE(prompt.messages[1].text, prompt.messages[0].text);
+}
+
+// A restart's #Fields without time in the middle of a file: one question
+// for the file, as for a file whose first #Fields gives no rows. The rows
+// above it stay; Yes ends the import there, No goes on with the next file.
+void W3cImportTest::unusableLayoutAskedOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<ImportOutcome>("outcome");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("No skips the rest of the file")
+        << int(No) << ImportOutcome::Completed
+        << QStringList{"/w1.htm|2000-10-10 13:01:00|10", "/ncsa.htm|2000-10-10 13:01:00|10"};
+    QTest::newRow("Yes ends the import") << int(Yes) << ImportOutcome::Cancelled
+                                         << QStringList{"/w1.htm|2000-10-10 13:01:00|10"};
+}
+
+void W3cImportTest::unusableLayoutAskedOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(ImportOutcome, outcome);
+    QFETCH(QStringList, rows);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(answer);
+    ImportHandler handler;
+    const QByteArray restart = "#Software: Microsoft Internet Information Services 10.0\r\n"
+                               "#Fields: c-ip cs-uri-stem\r\n1.2.3.4 /x.htm\r\n1.2.3.5 /y.htm\r\n1.2.3.6 /z.htm\r\n";
+    const QString path = WriteFile(env, QStringLiteral("u_ex001010.log"), kHeader + W3cLine(1) + restart + W3cLine(2));
+    const ImportResult result = Import(env, handler, {path, WriteFile(env, QStringLiteral("n.log"), kNcsaLine)});
+
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(StoredRows(env), rows);
+    QCOMPARE(prompt.messages.size(), 1);
+    QCOMPARE(prompt.messages.first().title, QStringLiteral("読込不可"));
+    QCOMPARE(prompt.messages.first().text, NotNcsaQuestion(path, LogFileKind::W3cMissingFields).text);
+    QCOMPARE(prompt.messages.first().buttons, MsgButtons::YesNo);
+}
+
+// A UTF-8 byte-order mark before the first line is no part of it, in either
+// format; a download of 5 GB is a row like any other.
+void W3cImportTest::byteOrderMarkAndLargeBytes()
+{
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    ImportHandler handler;
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QStringList files{
+        WriteFile(env, QStringLiteral("u_ex001010.log"),
+                  bom + kHeader + "2000-10-10 04:05:00 192.168.0.5 GET /big.iso 5368709120\r\n"),
+        WriteFile(env, QStringLiteral("n.log"),
+                  bom + "192.168.0.1 - - [10/Oct/2000:13:01:00 +0900] \"GET /big.iso HTTP/1.0\" 200 5368709120\r\n")};
+    const ImportResult result = Import(env, handler, files);
+
+    QCOMPARE(result.outcome, ImportOutcome::Completed);
+    QVERIFY(prompt.messages.isEmpty());
+    QCOMPARE(test::Query(env.dir() + QStringLiteral("logN.mdb"),
+                         "SELECT ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ || '|' || 接続日時 || '|' || typeof(送信ﾊﾞｲﾄ) || '|' || 送信ﾊﾞｲﾄ "
+                         "FROM WWW ORDER BY rowid"),
+             (QStringList{"192.168.0.5|2000-10-10 13:05:00|integer|5368709120",
+                          "192.168.0.1|2000-10-10 13:01:00|integer|5368709120"}));
 }
 
 QTEST_GUILESS_MAIN(W3cImportTest)

@@ -52,6 +52,8 @@ private slots:
     void malformedLine_data();
     void malformedLine();
     void layoutChangesMidFile();
+    void dateFromDirective_data();
+    void dateFromDirective();
     void directives();
     void exclusion_data();
     void exclusion();
@@ -98,6 +100,13 @@ void W3cLineParserTest::storedLine_data()
     QTest::newRow("only the fields a row needs")
         << "+0000" << QByteArray("#Fields: time cs-uri-stem date") << QByteArray("13:55:36 /a.htm 2024-03-01")
         << QStringList{"", "", "2024-03-01 13:55:36", "", "", "/a.htm", "", "0"};
+    QTest::newRow("5 GB sent") << "+0000" << QByteArray("#Fields: date time cs-uri-stem sc-bytes")
+                               << QByteArray("2024-03-01 13:55:36 /big.iso 5368709120")
+                               << QStringList{"", "", "2024-03-01 13:55:36", "", "", "/big.iso", "", "5368709120"};
+    QTest::newRow("cs-bytes beyond 32 bits is passed over")
+        << "+0000" << QByteArray("#Fields: date time cs-uri-stem cs-bytes sc-bytes")
+        << QByteArray("2024-03-01 13:55:36 /up.htm 4294967296 300")
+        << QStringList{"", "", "2024-03-01 13:55:36", "", "", "/up.htm", "", "300"};
     QTest::newRow("names in any case, repeated spaces")
         << "+0000" << QByteArray("#Fields:  DATE Time  C-IP  cs-URI-stem SC-STATUS")
         << QByteArray("2024-03-01 13:55:36 10.1.1.1 /a.htm 404")
@@ -120,46 +129,57 @@ void W3cLineParserTest::malformedLine_data()
 {
     QTest::addColumn<QList<QByteArray>>("lines");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("layout"); // no line under this header can give a row
 
     const QByteArray good = "2024-03-01 13:55:36 10.0.0.1 GET /a.htm - 80 - 192.168.1.5 - - 200 0 0 7 1";
+    const QString unusable = QStringLiteral("#Fields lacks time or cs-uri-stem, or date with no #Date");
     QTest::newRow("no #Fields yet") << QList<QByteArray>{"#Version: 1.0", good}
-                                    << "no #Fields directive before the line";
+                                    << "no #Fields directive before the line" << true;
     QTest::newRow("#Fields without cs-uri-stem")
-        << QList<QByteArray>{"#Fields: date time c-ip cs-uri-query", "2024-03-01 13:55:36 10.0.0.1 a=1"}
-        << "#Fields lacks date, time or cs-uri-stem";
-    QTest::newRow("#Fields without time") << QList<QByteArray>{"#Fields: date cs-uri-stem", "2024-03-01 /a.htm"}
-                                          << "#Fields lacks date, time or cs-uri-stem";
-    QTest::newRow("truncated line") << QList<QByteArray>{kIisFields, good.left(38)}
-                                    << "5 fields where #Fields names 16";
+        << QList<QByteArray>{"#Fields: date time c-ip cs-uri-query", "2024-03-01 13:55:36 10.0.0.1 a=1"} << unusable
+        << true;
+    QTest::newRow("#Fields without time")
+        << QList<QByteArray>{"#Date: 2024-03-01 00:00:00", "#Fields: date cs-uri-stem", "2024-03-01 /a.htm"} << unusable
+        << true;
+    QTest::newRow("time without date, no #Date")
+        << QList<QByteArray>{"#Version: 1.0", "#Fields: time cs-uri-stem", "13:55:36 /a.htm"} << unusable << true;
+    QTest::newRow("time without date, #Date not a day")
+        << QList<QByteArray>{"#Date: 2024-02-30 00:00:00", "#Fields: time cs-uri-stem", "13:55:36 /a.htm"} << unusable
+        << true;
+    QTest::newRow("truncated line") << QList<QByteArray>{kIisFields, good.left(38)} << "5 fields where #Fields names 16"
+                                    << false;
     QTest::newRow("space in a user name (IIS 4)")
         << QList<QByteArray>{kIisFields,
                              "2024-03-01 13:55:36 10.0.0.1 GET /a.htm - 80 JOE BLOGGS 192.168.1.5 - - 200 0 0 7 1"}
-        << "17 fields where #Fields names 16";
+        << "17 fields where #Fields names 16" << false;
     QTest::newRow("two spaces make an empty field")
         << QList<QByteArray>{"#Fields: date time cs-uri-stem", "2024-03-01  13:55:36 /a.htm"}
-        << "4 fields where #Fields names 3";
+        << "4 fields where #Fields names 3" << false;
     QTest::newRow("day not in the month")
-        << QList<QByteArray>{"#Fields: date time cs-uri-stem", "2023-02-29 13:55:36 /a.htm"} << "bad date";
+        << QList<QByteArray>{"#Fields: date time cs-uri-stem", "2023-02-29 13:55:36 /a.htm"} << "bad date" << false;
     QTest::newRow("NCSA date") << QList<QByteArray>{"#Fields: date time cs-uri-stem", "01/Mar/2024 13:55:36 /a.htm"}
-                               << "bad date";
-    QTest::newRow("date -") << QList<QByteArray>{"#Fields: date time cs-uri-stem", "- 13:55:36 /a.htm"} << "bad date";
+                               << "bad date" << false;
+    QTest::newRow("date -") << QList<QByteArray>{"#Fields: date time cs-uri-stem", "- 13:55:36 /a.htm"} << "bad date"
+                            << false;
     QTest::newRow("hour 24") << QList<QByteArray>{"#Fields: date time cs-uri-stem", "2024-03-01 24:00:00 /a.htm"}
-                             << "bad clock time";
-    QTest::newRow("bytes beyond a long") << QList<QByteArray>{"#Fields: date time cs-uri-stem sc-bytes",
-                                                              "2024-03-01 13:55:36 /a.htm 2147483648"}
-                                         << "bytes out of range";
+                             << "bad clock time" << false;
+    QTest::newRow("bytes beyond 64 bits") << QList<QByteArray>{"#Fields: date time cs-uri-stem sc-bytes",
+                                                               "2024-03-01 13:55:36 /a.htm 9223372036854775808"}
+                                          << "bytes out of range" << false;
 }
 
 void W3cLineParserTest::malformedLine()
 {
     QFETCH(QList<QByteArray>, lines);
     QFETCH(QString, reason);
+    QFETCH(bool, layout);
     W3cLineParser parser(QStringLiteral("+0900"), NotExtList());
     try {
         ParseAll(parser, lines);
         QFAIL("the line was read");
     } catch (const LineError &error) {
         QCOMPARE(QString::fromUtf8(error.what()), reason);
+        QCOMPARE(dynamic_cast<const W3cLayoutError *>(&error) != nullptr, layout);
     }
 }
 
@@ -179,6 +199,65 @@ void W3cLineParserTest::layoutChangesMidFile()
     QCOMPARE(ParseAll(parser, second), W3cLineParser::Result::Stored);
     QCOMPARE(textsOf(parser.row()),
              (QStringList{"", "", "2024-03-02 09:00:01", "200(正常)", "", "/second.htm", "", "0"}));
+}
+
+// A layout with time but no date: the day is the last #Date's, and a clock
+// far behind the line above has passed midnight.
+void W3cLineParserTest::dateFromDirective_data()
+{
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<QStringList>("times"); // of the data lines, in order
+
+    const QByteArray fields = "#Fields: time c-ip cs-uri-stem";
+    QTest::newRow("the day of #Date") << "+0000"
+                                      << QList<QByteArray>{"#Date: 2024-03-01 00:00:00", fields, "13:55:36 10.0.0.1 /a"}
+                                      << QStringList{"2024-03-01 13:55:36"};
+    QTest::newRow("shifted into the next day")
+        << "+0900" << QList<QByteArray>{"#Date: 2024-02-29 00:00:00", fields, "20:00:00 10.0.0.1 /a"}
+        << QStringList{"2024-03-01 05:00:00"};
+    QTest::newRow("#Date after #Fields") << "+0000"
+                                         << QList<QByteArray>{fields, "#Date: 2024-03-01 00:00:00",
+                                                              "10:00:00 10.0.0.1 /a"}
+                                         << QStringList{"2024-03-01 10:00:00"};
+    QTest::newRow("midnight passed") << "+0000"
+                                     << QList<QByteArray>{"#Date: 2024-12-31 00:00:00", fields, "23:59:59 10.0.0.1 /a",
+                                                          "00:00:01 10.0.0.1 /b", "13:00:00 10.0.0.1 /c"}
+                                     << QStringList{"2024-12-31 23:59:59", "2025-01-01 00:00:01",
+                                                    "2025-01-01 13:00:00"};
+    QTest::newRow("a clock a little behind stays on the day")
+        << "+0000"
+        << QList<QByteArray>{"#Date: 2024-03-01 00:00:00", fields, "10:00:05 10.0.0.1 /a", "10:00:03 10.0.0.1 /b"}
+        << QStringList{"2024-03-01 10:00:05", "2024-03-01 10:00:03"};
+    QTest::newRow("a new #Date starts again")
+        << "+0000"
+        << QList<QByteArray>{"#Date: 2024-03-01 00:00:00",
+                             fields,
+                             "23:00:00 10.0.0.1 /a",
+                             "01:00:00 10.0.0.1 /b",
+                             "#Software: Microsoft Internet Information Services 10.0",
+                             "#Date: 2024-03-05 02:00:00",
+                             fields,
+                             "02:00:00 10.0.0.1 /c"}
+        << QStringList{"2024-03-01 23:00:00", "2024-03-02 01:00:00", "2024-03-05 02:00:00"};
+    QTest::newRow("a date field wins over #Date")
+        << "+0000"
+        << QList<QByteArray>{"#Date: 2024-03-01 00:00:00", "#Fields: date time cs-uri-stem", "2024-02-01 10:00:00 /a"}
+        << QStringList{"2024-02-01 10:00:00"};
+}
+
+void W3cLineParserTest::dateFromDirective()
+{
+    QFETCH(QString, offset);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QStringList, times);
+    W3cLineParser parser(offset, NotExtList());
+    QStringList read;
+    for (const QByteArray &line : lines) {
+        if (parser.parse(view(line)) == W3cLineParser::Result::Stored)
+            read.append(text(parser.row().accessTime));
+    }
+    QCOMPARE(read, times);
 }
 
 void W3cLineParserTest::directives()

@@ -7,7 +7,9 @@
 #include "analyzer/output/GridCsvWriter.h"
 #include "analyzer/output/ListCsvSource.h"
 #include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
+#include "analyzer/tally/UrlTally.h"
 #include "common/Cp932.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
@@ -106,6 +108,7 @@ private slots:
     void init();
     void listBytes_data();
     void listBytes();
+    void formulaCellsKeepTheirText();
     void emptyListWritesNoFile();
     void escAnswered_data();
     void escAnswered();
@@ -183,6 +186,33 @@ void tst_CsvOutput::listBytes()
     QCOMPARE(prompt.messages.last().title, QStringLiteral("出力完了"));
     QCOMPARE(prompt.messages.last().text, path + QStringLiteral(" へ書出しました。\r\nファイルを開きますか？"));
     QVERIFY(opened.isEmpty());
+}
+
+// What a client sent reaches the list's file and a tally's lines as text a
+// spreadsheet shows, never as a formula it runs; numbers and "-" stay as they are.
+void tst_CsvOutput::formulaCellsKeepTheirText()
+{
+    const QString db = env.dir() + QStringLiteral("formula.mdb");
+    test::MakeLogFile(db, {{"10.0.0.1", "@SUM(A1)", "2024-01-06 10:00:00", 5, "200 OK", "GET", "=1+1", "-x"},
+                           {"10.0.0.2", "-", "2024-01-06 11:00:00", 7, "200 OK", "GET", "+cmd|' /C calc'!A0", "-12"},
+                           {"10.0.0.3", "u", "2024-01-06 12:00:00", 9, "200 OK", "GET", "/a.htm", "-1.5"}});
+    const QString path = env.dir() + QStringLiteral("formula.csv");
+    TallySource source(db);
+    ListCsvSource list(source, ListQuery::FromSelect(ViewSelectQuery(ViewQueryRow::ForCondition({}))), {1, 3, 6, 7}, 3);
+    EscOnce monitor;
+    Answer(prompt, {No});
+    QCOMPARE(WriteGridCsv(list, path, CsvHeadings::Without, monitor, [](const QString &) { return true; }),
+             GridCsvEnd::Completed);
+    QCOMPARE(ReadAll(path), QByteArray("u,9,/a.htm,-1.5\r\n"
+                                       "-,7,'+cmd|' /C calc'!A0,-12\r\n"
+                                       "'@SUM(A1),5,'=1+1,'-x\r\n"));
+
+    TallyGrid urls(RunUrlTally(source, {}));
+    urls.sortRows(0, SortDirection::Ascending);
+    std::string lines;
+    for (int row = 0; row < urls.rowCount(); ++row)
+        urls.appendCsvLine(lines, row);
+    QCOMPARE(QByteArray::fromStdString(lines), QByteArray("'+cmd|' /C calc'!A0,1\r\n/a.htm,1\r\n'=1+1,1\r\n"));
 }
 
 void tst_CsvOutput::emptyListWritesNoFile()

@@ -29,6 +29,7 @@ private slots:
     void proposedOutputFile();
     void windowsCommandLine_data();
     void windowsCommandLine();
+    void windowsSystemFolderWithBlank();
     void linuxLaunch_data();
     void linuxLaunch();
     void linuxProblem_data();
@@ -64,35 +65,43 @@ void tst_PingCommand::windowsCommandLine_data()
     QTest::addColumn<LaunchWindow>("window");
 
     const QString nt = QStringLiteral("WindowsNT");
-    QTest::newRow("ping resolving into a file") << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1"
-                                               << "C:\\Temp\\Pg19216801.txt"
-                                               << "cmd.exe /C ping.exe -a 192.168.0.1 > C:\\Temp\\Pg19216801.txt"
-                                               << LaunchWindow::Hidden;
-    QTest::newRow("ping numeric in a console") << PingMode::Ping << NameLookup::NumericOnly << nt << "192.168.0.1"
-                                              << "" << "cmd.exe /K ping.exe 192.168.0.1"
-                                              << LaunchWindow::NormalFocused;
-    QTest::newRow("ping resolving in a console") << PingMode::Ping << NameLookup::Resolve << nt << "www.example.jp"
-                                                << "" << "cmd.exe /K ping.exe -a www.example.jp"
-                                                << LaunchWindow::NormalFocused;
-    QTest::newRow("tracert never resolves with -a") << PingMode::Tracert << NameLookup::Resolve << nt << "10.0.0.1"
-                                                   << "" << "cmd.exe /K tracert.exe 10.0.0.1"
-                                                   << LaunchWindow::NormalFocused;
+    const QString cmd = QStringLiteral("C:\\Windows\\system32\\cmd.exe /S ");
+    const QString ping = QStringLiteral("C:\\Windows\\system32\\ping.exe");
+    const QString tracert = QStringLiteral("C:\\Windows\\system32\\tracert.exe");
+    QTest::newRow("ping resolving into a file")
+        << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1"
+        << "C:\\Temp\\Pg19216801.txt" << cmd + "/C \"" + ping + " -a 192.168.0.1 > C:\\Temp\\Pg19216801.txt\""
+        << LaunchWindow::Hidden;
+    QTest::newRow("ping numeric in a console")
+        << PingMode::Ping << NameLookup::NumericOnly << nt << "192.168.0.1"
+        << "" << cmd + "/K \"" + ping + " 192.168.0.1\"" << LaunchWindow::NormalFocused;
+    QTest::newRow("ping resolving in a console")
+        << PingMode::Ping << NameLookup::Resolve << nt << "www.example.jp"
+        << "" << cmd + "/K \"" + ping + " -a www.example.jp\"" << LaunchWindow::NormalFocused;
+    QTest::newRow("tracert never resolves with -a")
+        << PingMode::Tracert << NameLookup::Resolve << nt << "10.0.0.1"
+        << "" << cmd + "/K \"" + tracert + " 10.0.0.1\"" << LaunchWindow::NormalFocused;
     QTest::newRow("tracert into a file") << PingMode::Tracert << NameLookup::NumericOnly << nt << "10.0.0.1"
-                                        << "C:\\Temp\\Tr10001.txt"
-                                        << "cmd.exe /C tracert.exe 10.0.0.1 > C:\\Temp\\Tr10001.txt"
-                                        << LaunchWindow::Hidden;
+                                         << "C:\\Temp\\Tr10001.txt"
+                                         << cmd + "/C \"" + tracert + " 10.0.0.1 > C:\\Temp\\Tr10001.txt\""
+                                         << LaunchWindow::Hidden;
     QTest::newRow("blank in the file's directory")
-        << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1" << "C:\\My Logs\\Pg19216801.txt"
-        << "cmd.exe /C ping.exe -a 192.168.0.1 > \"C:\\My Logs\\Pg19216801.txt\"" << LaunchWindow::Hidden;
+        << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1"
+        << "C:\\My Logs\\Pg19216801.txt" << cmd + "/C \"" + ping + " -a 192.168.0.1 > \"C:\\My Logs\\Pg19216801.txt\"\""
+        << LaunchWindow::Hidden;
     QTest::newRow("ampersand in the file's directory")
-        << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1" << "C:\\R&D\\Pg19216801.txt"
-        << "cmd.exe /C ping.exe -a 192.168.0.1 > \"C:\\R&D\\Pg19216801.txt\"" << LaunchWindow::Hidden;
-    QTest::newRow("windows 9x interpreter") << PingMode::Ping << NameLookup::Resolve << "Windows9x" << "10.0.0.1"
-                                           << "" << "command.com /K ping.exe -a 10.0.0.1"
-                                           << LaunchWindow::NormalFocused;
-    QTest::newRow("unknown system takes cmd.exe") << PingMode::Tracert << NameLookup::Resolve << "" << "10.0.0.1"
-                                                 << "C:\\T.txt" << "cmd.exe /C tracert.exe 10.0.0.1 > C:\\T.txt"
-                                                 << LaunchWindow::Hidden;
+        << PingMode::Ping << NameLookup::Resolve << nt << "192.168.0.1"
+        << "C:\\R&D\\Pg19216801.txt" << cmd + "/C \"" + ping + " -a 192.168.0.1 > \"C:\\R&D\\Pg19216801.txt\"\""
+        << LaunchWindow::Hidden;
+    QTest::newRow("windows 9x interpreter")
+        << PingMode::Ping << NameLookup::Resolve << "Windows9x"
+        << "10.0.0.1"
+        << ""
+        << "C:\\Windows\\system32\\command.com /S /K \"" + ping + " -a 10.0.0.1\"" << LaunchWindow::NormalFocused;
+    QTest::newRow("unknown system takes cmd.exe")
+        << PingMode::Tracert << NameLookup::Resolve << ""
+        << "10.0.0.1"
+        << "C:\\T.txt" << cmd + "/C \"" + tracert + " 10.0.0.1 > C:\\T.txt\"" << LaunchWindow::Hidden;
 }
 
 void tst_PingCommand::windowsCommandLine()
@@ -106,13 +115,26 @@ void tst_PingCommand::windowsCommandLine()
     QFETCH(LaunchWindow, window);
 
     const PingRequest request{mode, address, lookup, outputFile};
-    const PingPlan plan = PlanPing(request, TargetOs::Windows, osName, Machine({}));
+    const PingPlan plan =
+        PlanPing(request, TargetOs::Windows, osName, QStringLiteral("C:\\Windows\\system32"), Machine({}));
     QVERIFY(plan.launch);
     QCOMPARE(plan.launch->commandText(), commandLine);
     QCOMPARE(plan.launch->window, window);
     QVERIFY(plan.launch->arguments.isEmpty());
     // cmd.exe redirects; the program itself writes nowhere.
     QVERIFY(plan.launch->outputFile.isEmpty());
+}
+
+void tst_PingCommand::windowsSystemFolderWithBlank()
+{
+    const PingRequest request{PingMode::Ping, QStringLiteral("10.0.0.1"), NameLookup::NumericOnly,
+                              QStringLiteral("C:\\My Logs\\Pg10001.txt")};
+    const PingPlan plan = PlanPing(request, TargetOs::Windows, QStringLiteral("WindowsNT"),
+                                   QStringLiteral("D:\\Win NT\\system32"), Machine({}));
+    QVERIFY(plan.launch);
+    QCOMPARE(plan.launch->program, QStringLiteral("D:\\Win NT\\system32\\cmd.exe"));
+    QCOMPARE(plan.launch->nativeArguments,
+             QStringLiteral("/S /C \"\"D:\\Win NT\\system32\\ping.exe\" 10.0.0.1 > \"C:\\My Logs\\Pg10001.txt\"\""));
 }
 
 void tst_PingCommand::linuxLaunch_data()
@@ -173,7 +195,7 @@ void tst_PingCommand::linuxLaunch()
     QFETCH(LaunchWindow, window);
 
     const PingRequest request{mode, QStringLiteral("192.168.0.1"), lookup, outputFile};
-    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), Machine(machine));
+    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), QString(), Machine(machine));
     QVERIFY2(plan.launch, qPrintable(plan.problem));
     QCOMPARE(plan.launch->program, program);
     QCOMPARE(plan.launch->arguments, arguments);
@@ -204,7 +226,7 @@ void tst_PingCommand::linuxProblem()
     QFETCH(QString, problemNames);
 
     const PingRequest request{mode, QStringLiteral("127.0.0.1"), NameLookup::Resolve, outputFile};
-    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), Machine(machine));
+    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), QString(), Machine(machine));
     QVERIFY(!plan.launch);
     QVERIFY2(plan.problem.contains(problemNames), qPrintable(plan.problem));
 }

@@ -59,7 +59,7 @@ void tst_PingRun::writesIntoTheFile()
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("with blank")));
     const QString output = m_dir.filePath(QStringLiteral("with blank/") + tool + QStringLiteral(".txt"));
     const PingRequest request{mode, QStringLiteral("127.0.0.1"), NameLookup::NumericOnly, output};
-    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), FindExecutable);
+    const PingPlan plan = PlanPing(request, TargetOs::Linux, QString(), QString(), FindExecutable);
     QVERIFY2(plan.launch, qPrintable(plan.problem));
     QCOMPARE(StartPing(*plan.launch), QString());
 

@@ -61,6 +61,7 @@ void tst_frmPing::init()
     m_startFailure.clear();
     m_context = std::make_unique<PingContext>(PingContext{m_settings, m_dir->path() + QLatin1Char('/'), "WindowsNT"});
     m_context->os = TargetOs::Windows;
+    m_context->systemDir = QStringLiteral("C:\\Windows\\system32");
     m_context->lookup = Machine({});
     m_context->start = [this](const PingLaunch &launch) {
         m_started.append(launch);
@@ -173,7 +174,9 @@ void tst_frmPing::fileOutputOnWindows()
     QCOMPARE(request.selectedFilter, 0);
     QCOMPARE(m_started.size(), 1);
     QCOMPARE(m_started.first().commandText(),
-             QStringLiteral("cmd.exe /C ping.exe -a 192.168.0.1 > \"%1\"").arg(chosen));
+             QStringLiteral("C:\\Windows\\system32\\cmd.exe /S /C \"C:\\Windows\\system32\\ping.exe -a 192.168.0.1 > "
+                            "\"%1\"\"")
+                 .arg(chosen));
     QCOMPARE(m_started.first().window, LaunchWindow::Hidden);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Accepted));

@@ -211,9 +211,12 @@ void TestAnalyzerSettings::writeListDropsStaleEntries()
     QCOMPARE(store.Read(section, QStringLiteral("List0")), QStringLiteral("e.csv"));
     // Other sections stay.
     store.Write(QStringLiteral("NotExt"), QStringLiteral("Flg"), QStringLiteral("2"));
-    WriteList(store, section, QStringLiteral("List"), {});
-    QCOMPARE(ReadList(store, section, QStringLiteral("List"), 10), QStringList());
+    WriteList(store, section, QStringLiteral("List"), {"f.csv"});
+    QCOMPARE(ReadList(store, section, QStringLiteral("List"), 10), QStringList({"f.csv"}));
     QCOMPARE(store.Read(QStringLiteral("NotExt"), QStringLiteral("Flg")), QStringLiteral("2"));
+    // An empty list writes nothing: what another window wrote there stays.
+    WriteList(store, section, QStringLiteral("List"), {});
+    QCOMPARE(ReadList(store, section, QStringLiteral("List"), 10), QStringList({"f.csv"}));
 }
 
 QTEST_GUILESS_MAIN(TestAnalyzerSettings)

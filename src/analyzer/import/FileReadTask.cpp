@@ -56,6 +56,10 @@ bool FileReadTask::take(RowBatch &batch, LineReader::Next next, std::string_view
     try {
         if (const LogRow *row = m_parser.parse(line))
             batch.addRow(*row, number, position);
+    } catch (const W3cLayoutError &) {
+        // One question for the file, not one per line: reading ends here.
+        batch.addUnusableLayout(number, position);
+        return false;
     } catch (const LineError &error) {
         batch.addMalformed(line, error.what(), number, position);
     }

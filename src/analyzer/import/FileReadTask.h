@@ -25,7 +25,7 @@ public:
     const LineReader &reader() const { return *m_reader; }
 
 private:
-    // False when the line ends the file.
+    // False when the line ends the file (a NUL line, a W3C layout that gives no rows).
     bool take(RowBatch &batch, LineReader::Next next, std::string_view line);
 
     std::unique_ptr<LineReader> m_reader;

@@ -124,6 +124,21 @@ std::optional<ImportDriver::Flow> ImportDriver::AfterFailure(ErrorAction action)
     return Flow::Abort;
 }
 
+std::optional<ImportDriver::Flow> ImportDriver::AfterRefusal(FileCheckResult answer)
+{
+    switch (answer) {
+    case FileCheckResult::Cancel:
+        return Flow::Cancel;
+    case FileCheckResult::Skip:
+        return Flow::Next;
+    case FileCheckResult::Abort:
+        return Flow::Abort;
+    case FileCheckResult::Read:
+        break;
+    }
+    return std::nullopt;
+}
+
 StepOutcome ImportDriver::runStep(ImportStep step, const QString &path, const std::function<void()> &work)
 {
     for (;;) {
@@ -140,16 +155,8 @@ StepOutcome ImportDriver::runStep(ImportStep step, const QString &path, const st
 
 ImportDriver::Flow ImportDriver::readFile(FileState &file)
 {
-    switch (ChkLogFile(file.path, m_handler, &file.format)) {
-    case FileCheckResult::Cancel:
-        return Flow::Cancel;
-    case FileCheckResult::Skip:
-        return Flow::Next;
-    case FileCheckResult::Abort:
-        return Flow::Abort;
-    case FileCheckResult::Read:
-        break;
-    }
+    if (const std::optional<Flow> refused = AfterRefusal(ChkLogFile(file.path, m_handler, &file.format)))
+        return *refused;
     std::unique_ptr<LineReader> reader;
     const StepOutcome opened = runStep(ImportStep::OpenFile, file.path,
                                        [&] { reader = std::make_unique<LineReader>(file.path, m_options.lineEnding); });
@@ -196,7 +203,8 @@ ImportDriver::Flow ImportDriver::storeBatch(FileState &file, const RowBatch &bat
         const RowBatch::Entry &entry = batch.entry(i);
         const Flow flow = entry.kind == RowBatch::Kind::Row
                               ? storeRow(file, batch.row(i), entry.lineNumber, entry.position)
-                              : rejectedLine(file, batch, i);
+                          : entry.kind == RowBatch::Kind::UnusableLayout ? unusableLayout(file)
+                                                                         : rejectedLine(file, batch, i);
         if (flow != Flow::Next)
             return flow;
     }
@@ -282,6 +290,13 @@ ImportDriver::Flow ImportDriver::rejectedLine(FileState &file, const RowBatch &b
             reason = QString::fromUtf8(error.what());
         }
     }
+}
+
+// Asked as a file whose first #Fields gives no rows: the rows stored before
+// the layout stay, the lines after it are not read.
+ImportDriver::Flow ImportDriver::unusableLayout(const FileState &file)
+{
+    return AfterRefusal(m_handler.notNcsa(file.path, LogFileKind::W3cMissingFields)).value_or(Flow::Next);
 }
 
 void ImportDriver::report(const FileState &file, qint64 position)

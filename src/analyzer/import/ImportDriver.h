@@ -70,6 +70,9 @@ private:
     // Where the import goes after the handler's answer to a failure; none on
     // Retry, when the failed work is tried again.
     static std::optional<Flow> AfterFailure(ErrorAction action);
+    // Where the import goes after the answer about a file that cannot be
+    // read; none on Read, when the file is read.
+    static std::optional<Flow> AfterRefusal(FileCheckResult answer);
     StepOutcome runStep(ImportStep step, const QString &path, const std::function<void()> &work);
     // result marked Aborted, the database left without indexes.
     ImportResult Aborted(ImportResult result) const;
@@ -80,6 +83,8 @@ private:
     Flow commitFile(FileState &file);
     Flow recoverStore(FileState &file, ImportFailure failure);
     Flow rejectedLine(FileState &file, const RowBatch &batch, std::size_t i);
+    // The reading thread stopped at a W3C layout that gives no rows.
+    Flow unusableLayout(const FileState &file);
     void report(const FileState &file, qint64 position);
 
     ImportOptions m_options;

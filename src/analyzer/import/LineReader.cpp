@@ -110,6 +110,11 @@ void LineReader::fill()
         throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()), FileErrorNumber(m_file));
     m_eof = got == 0;
     m_end += got;
+    if (!m_startSeen && (m_end >= qsizetype(kUtf8ByteOrderMark.size()) || m_eof)) {
+        m_startSeen = true;
+        if (m_bufferOffset == 0 && m_pos == 0)
+            m_pos = ByteOrderMarkSize(std::string_view(m_buffer.data(), size_t(m_end)));
+    }
 }
 
 } // namespace quilvo

@@ -19,6 +19,15 @@ inline LineEnding LineEndingFromSetting(int lineFeedTp)
     return lineFeedTp == 1 ? LineEnding::Lf : lineFeedTp == 2 ? LineEnding::Cr : LineEnding::CrLf;
 }
 
+// The UTF-8 byte-order mark some editors and servers write before the first line.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// kUtf8ByteOrderMark's size when start begins with it, else 0.
+inline qsizetype ByteOrderMarkSize(std::string_view start)
+{
+    return start.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark ? qsizetype(kUtf8ByteOrderMark.size()) : 0;
+}
+
 class LineReader {
 public:
     enum class Next { Line, TooLong, End };
@@ -26,7 +35,8 @@ public:
     // Longest line kept by default; longer ones are skipped and reported as TooLong.
     static constexpr qsizetype kDefaultMaxLine = 16 * 1024 * 1024;
 
-    // Opens path for reading. Throws StepError when it cannot be opened.
+    // Opens path for reading. Throws StepError when it cannot be opened. A
+    // UTF-8 byte-order mark at the file's start is passed over.
     LineReader(const QString &path, LineEnding ending, qsizetype maxLineLength = kDefaultMaxLine);
 
     // Line: line holds the next line without its line end, a view into the
@@ -62,6 +72,7 @@ private:
     qint64 m_lineNumber = 0;
     bool m_eof = false;
     bool m_discarding = false; // inside a line that is too long
+    bool m_startSeen = false;  // the file's first bytes were looked at for a byte-order mark
 };
 
 } // namespace quilvo

@@ -1,7 +1,7 @@
 #include "analyzer/import/LogFileCheck.h"
 #include "analyzer/import/ImportHandler.h"
 #include "analyzer/import/LineReader.h"
-#include "analyzer/import/W3cFieldLayout.h"
+#include "analyzer/import/W3cHeader.h"
 #include "common/AsciiText.h"
 #include "common/ErrorReport.h"
 #include <QFile>
@@ -114,8 +114,9 @@ LogFileKind FirstLineKind(const QString &path)
             throw StepError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), FileErrorNumber(file));
         if (got == 0)
             break;
+        const qint64 skip = empty ? ByteOrderMarkSize(std::string_view(block.data(), size_t(got))) : 0;
         empty = false;
-        if (const auto kind = scan.feed(block.data(), got))
+        if (const auto kind = scan.feed(block.data() + skip, got - skip))
             return *kind;
     }
     if (empty)
@@ -124,23 +125,21 @@ LogFileKind FirstLineKind(const QString &path)
 }
 
 // The kind of a file that begins with a W3C directive: readable when the
-// last #Fields before the first line of data (or the end) names the fields a row needs.
+// directives before the first line of data (or the end) give a usable layout.
 LogFileKind W3cKind(const QString &path)
 {
     LineReader reader(path, LineEnding::CrLf);
-    W3cFieldLayout layout;
+    W3cHeader header;
     std::string_view line;
     for (;;) {
         const LineReader::Next next = reader.next(line);
         line = ascii::trim(line);
         if (next == LineReader::Next::Line && line.empty())
             continue;
-        if (next != LineReader::Next::Line || line.front() != '#')
+        if (next != LineReader::Next::Line || !header.take(line))
             break;
-        if (const auto names = W3cFieldLayout::FieldsDirective(line))
-            layout = W3cFieldLayout(*names);
     }
-    return layout.readable() ? LogFileKind::W3cExtended : LogFileKind::W3cMissingFields;
+    return header.usable() ? LogFileKind::W3cExtended : LogFileKind::W3cMissingFields;
 }
 
 } // namespace
@@ -159,8 +158,8 @@ LogFileQuestion NotNcsaQuestion(const QString &path, LogFileKind kind)
     if (kind == LogFileKind::W3cMissingFields)
         return {QStringLiteral("読込不可"),
                 path + crlf +
-                    QStringLiteral("上記ﾌｧｲﾙはW3C拡張ﾛｸﾞ形式ですが、#Fieldsにdate、time、cs-uri-stemのいずれかが"
-                                   "ないため読込めません。") +
+                    QStringLiteral("上記ﾌｧｲﾙはW3C拡張ﾛｸﾞ形式ですが、#Fieldsにtime、cs-uri-stemのいずれかがないか、"
+                                   "dateも#Dateもないため読込めません。") +
                     closing};
     if (kind == LogFileKind::IisStandard)
         return {

@@ -9,7 +9,7 @@ class ImportHandler;
 
 enum class LogFileKind {
     Ncsa,
-    W3cExtended,      // IIS's W3C extended format whose #Fields name date, time and cs-uri-stem
+    W3cExtended, // IIS's W3C extended format whose #Fields name time and cs-uri-stem, and date or a #Date gives the day
     W3cMissingFields, // W3C extended, but its first lines cannot give rows: no such #Fields
     IisStandard,
     Other,
@@ -22,14 +22,15 @@ inline constexpr int kInputPastEndOfFile = file_error::kEmpty;
 // -1, 0 and 1; Abort ends the import after a failed check (the error report's Abort).
 enum class FileCheckResult { Cancel, Skip, Read, Abort };
 
-// Looks at the first line of path that is not blank, reading lines that end
+// Looks at the first line of path that is not blank (after a UTF-8 byte-order
+// mark at the file's start), reading lines that end
 // at CR LF, LF or CR as in every line-ending mode: "[", "]", "-" and a double
 // quote make it NCSA; else a W3C directive ("#Software:", "#Version:",
 // "#Date:", "#Fields:", ...) at its start makes it W3C extended; else more than
 // 13 commas make it the IIS standard format. A file of blank lines only is
 // Other. Reads no further than that line, except for a W3C log, whose leading
-// directives are read up to the first other line: the last #Fields among
-// them decides between W3cExtended and W3cMissingFields.
+// directives are read up to the first other line: the last #Fields and
+// #Date among them decide between W3cExtended and W3cMissingFields.
 // Throws StepError when the file cannot be opened or read, or is empty
 // (number 62, reading past its end).
 LogFileKind InspectLogFile(const QString &path);

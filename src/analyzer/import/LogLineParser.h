@@ -38,7 +38,7 @@ private:
     };
     static Request splitRequest(std::string_view request);
     // Status and bytes from the text after the request, then every value cut
-    // into the row. Throws LineError when the bytes do not fit a long.
+    // into the row. Throws LineError when the bytes do not fit a 64-bit integer.
     void storeRow(std::string_view client, std::string_view user, const Request &request,
                   std::string_view statusAndBytes);
     void readAccessTime(std::string_view timeText);

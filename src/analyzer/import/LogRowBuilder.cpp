@@ -23,7 +23,8 @@ constexpr int kStatusWidth = 128;
 enum Slot : std::size_t { ClientSlot, UserSlot, MethodSlot, UrlSlot, ParametersSlot, StatusSlot };
 
 // A sign and digits give their value; any other text gives 0. Throws when the
-// number does not fit a 32-bit signed integer.
+// number does not fit a 64-bit signed integer (a download of many gigabytes
+// is an ordinary request).
 qint64 bytesValue(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
@@ -31,19 +32,22 @@ qint64 bytesValue(std::string_view text)
         text.remove_prefix(1);
     if (text.empty())
         return 0;
-    const qint64 limit = negative ? -qint64(std::numeric_limits<qint32>::min()) : std::numeric_limits<qint32>::max();
+    // Counted towards the negative end, which reaches one further.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
     qint64 value = 0;
     bool tooLarge = false;
     for (char c : text) {
         if (c < '0' || c > '9')
             return 0;
-        if (!tooLarge)
-            value = value * 10 + (c - '0');
-        tooLarge = tooLarge || value > limit;
+        const int digit = c - '0';
+        if (tooLarge || value < (lowest + digit) / 10)
+            tooLarge = true;
+        else
+            value = value * 10 - digit;
     }
-    if (tooLarge)
+    if (tooLarge || (!negative && value == lowest))
         throw LineError("bytes out of range");
-    return negative ? -value : value;
+    return negative ? value : -value;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
     void setAccessTime(const AccessTime &time);
     // Cuts texts into the row (client, user, URL, parameters 255 bytes, method
     // 50, status 128, in code page 932 bytes). Throws LineError when the bytes
-    // do not fit a 32-bit signed integer.
+    // do not fit a 64-bit signed integer.
     void store(const Texts &texts);
     // Valid until the next decode() or store().
     const LogRow &row() const { return m_row; }

@@ -14,9 +14,10 @@ namespace quilvo {
 class RowBatch {
 public:
     enum class Kind : quint8 {
-        Row,       // a line to store
-        Malformed, // a line the parser rejected: texts are the line and the reason
-        TooLong,   // a line longer than the reader keeps: no texts
+        Row,            // a line to store
+        Malformed,      // a line the parser rejected: texts are the line and the reason
+        TooLong,        // a line longer than the reader keeps: no texts
+        UnusableLayout, // a W3C line under a layout that gives no rows; the file's last entry: no texts
     };
 
     struct Entry {
@@ -61,6 +62,7 @@ public:
         store(e, 1, reason);
     }
     void addTooLong(qint64 lineNumber, qint64 position) { add(Kind::TooLong, lineNumber, position); }
+    void addUnusableLayout(qint64 lineNumber, qint64 position) { add(Kind::UnusableLayout, lineNumber, position); }
 
     // The views stay valid until the batch is cleared.
     LogRow row(std::size_t i) const

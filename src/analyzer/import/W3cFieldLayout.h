@@ -26,7 +26,7 @@ public:
     };
     static constexpr int kAbsent = -1;
 
-    // No fields at all: not readable.
+    // No fields at all.
     W3cFieldLayout() { m_index.fill(kAbsent); }
     // names: the text after "#Fields:", field names separated by spaces,
     // compared without regard to case. A name given twice counts where it stands first.
@@ -39,11 +39,6 @@ public:
     int index(Field field) const { return m_index[static_cast<std::size_t>(field)]; }
     // Fields every line of the layout holds.
     std::size_t fieldCount() const { return m_count; }
-    // date, time and cs-uri-stem are named: lines can give a row.
-    bool readable() const
-    {
-        return index(Field::Date) != kAbsent && index(Field::Time) != kAbsent && index(Field::UriStem) != kAbsent;
-    }
 
 private:
     std::array<int, static_cast<std::size_t>(Field::Count)> m_index;

@@ -22,11 +22,19 @@ QString QuotedForCmd(const QString &path)
     return needsQuotes ? QLatin1Char('"') + path + QLatin1Char('"') : path;
 }
 
-QString WindowsProgram(const PingRequest &request)
+// A program of the system folder by its full path: a bare name would be
+// searched for in the current folder first.
+QString SystemProgram(const QString &systemDir, const QString &name)
+{
+    return systemDir + QLatin1Char('\\') + name;
+}
+
+QString WindowsProgram(const PingRequest &request, const QString &systemDir)
 {
     if (request.mode == PingMode::Tracert)
-        return QStringLiteral("tracert.exe");
-    return request.lookup == NameLookup::Resolve ? QStringLiteral("ping.exe -a") : QStringLiteral("ping.exe");
+        return QuotedForCmd(SystemProgram(systemDir, QStringLiteral("tracert.exe")));
+    const QString ping = QuotedForCmd(SystemProgram(systemDir, QStringLiteral("ping.exe")));
+    return request.lookup == NameLookup::Resolve ? ping + QStringLiteral(" -a") : ping;
 }
 
 // The tool's path (empty when it is missing), the name to report then, and its arguments.
@@ -81,16 +89,22 @@ QString ProposedOutputFile(const QString &tempDir, PingMode mode, const QString 
     return tempDir + prefix + ReplaceAll(address, QStringLiteral("."), QString()) + QStringLiteral(".txt");
 }
 
-PingLaunch WindowsPingLaunch(const PingRequest &request, const QString &osName)
+PingLaunch WindowsPingLaunch(const PingRequest &request, const QString &osName, const QString &systemDir)
 {
     PingLaunch launch;
-    launch.program = osName == QLatin1String("Windows9x") ? QStringLiteral("command.com") : QStringLiteral("cmd.exe");
-    const QString run = WindowsProgram(request) + QLatin1Char(' ') + request.address;
+    launch.program = SystemProgram(systemDir, osName == QLatin1String("Windows9x") ? QStringLiteral("command.com")
+                                                                                   : QStringLiteral("cmd.exe"));
+    QString run = WindowsProgram(request, systemDir) + QLatin1Char(' ') + request.address;
+    if (!request.outputFile.isEmpty())
+        run += QStringLiteral(" > ") + QuotedForCmd(request.outputFile);
+    // /S: the interpreter drops exactly the outer quotes, so a quoted program
+    // path and a quoted output file both keep theirs.
+    const QString quotedRun = QLatin1Char('"') + run + QLatin1Char('"');
     if (request.outputFile.isEmpty()) {
-        launch.nativeArguments = QStringLiteral("/K ") + run;
+        launch.nativeArguments = QStringLiteral("/S /K ") + quotedRun;
         launch.window = LaunchWindow::NormalFocused;
     } else {
-        launch.nativeArguments = QStringLiteral("/C ") + run + QStringLiteral(" > ") + QuotedForCmd(request.outputFile);
+        launch.nativeArguments = QStringLiteral("/S /C ") + quotedRun;
         launch.window = LaunchWindow::Hidden;
     }
     return launch;
@@ -119,10 +133,11 @@ PingPlan LinuxPingPlan(const PingRequest &request, const ExecutableLookup &looku
     return {launch, {}};
 }
 
-PingPlan PlanPing(const PingRequest &request, TargetOs os, const QString &osName, const ExecutableLookup &lookup)
+PingPlan PlanPing(const PingRequest &request, TargetOs os, const QString &osName, const QString &systemDir,
+                  const ExecutableLookup &lookup)
 {
     if (os == TargetOs::Windows)
-        return {WindowsPingLaunch(request, osName), {}};
+        return {WindowsPingLaunch(request, osName, systemDir), {}};
     return LinuxPingPlan(request, lookup);
 }
 

@@ -51,14 +51,18 @@ TargetOs CurrentOs();
 // tempDir + "Pg" (Ping) or "Tr" (Tracert) + the address without its dots + ".txt".
 QString ProposedOutputFile(const QString &tempDir, PingMode mode, const QString &address);
 
-// cmd.exe (command.com when osName is "Windows9x") with /C and the output
+// cmd.exe (command.com when osName is "Windows9x") with /S /C and the output
 // redirected into outputFile (quoted when it holds a blank or a character
-// that means something to the interpreter), hidden; or /K in a normal window.
-PingLaunch WindowsPingLaunch(const PingRequest &request, const QString &osName);
+// that means something to the interpreter), hidden; or /S /K in a normal
+// window; the command after /C or /K in double quotes. The interpreter and
+// the tool are named by their full path in systemDir (the system folder,
+// without a trailing separator), never looked up on the search path.
+PingLaunch WindowsPingLaunch(const PingRequest &request, const QString &osName, const QString &systemDir);
 // ping -c 4 (with -n for NumericOnly), traceroute or else tracepath, the
 // address after "--". With an output file the tool runs alone, hidden;
 // otherwise it runs in a terminal emulator (PingTerminal) that stays open.
 PingPlan LinuxPingPlan(const PingRequest &request, const ExecutableLookup &lookup);
-PingPlan PlanPing(const PingRequest &request, TargetOs os, const QString &osName, const ExecutableLookup &lookup);
+PingPlan PlanPing(const PingRequest &request, TargetOs os, const QString &osName, const QString &systemDir,
+                  const ExecutableLookup &lookup);
 
 } // namespace quilvo

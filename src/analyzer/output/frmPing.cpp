@@ -102,7 +102,7 @@ void frmPing::run()
             return;
     }
     // A missing tool or terminal is told while the entries can still be changed.
-    const PingPlan plan = PlanPing(request, m_context.os, m_context.osName, m_context.lookup);
+    const PingPlan plan = PlanPing(request, m_context.os, m_context.osName, m_context.systemDir, m_context.lookup);
     if (!plan.launch) {
         ShowMsg(windowTitle(), plan.problem, 30);
         return;

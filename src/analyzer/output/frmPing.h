@@ -6,6 +6,7 @@
 #include "analyzer/output/CommonDialog.h"
 #include "analyzer/output/PingCommand.h"
 #include "analyzer/output/PingProcess.h"
+#include "common/SystemDirectories.h"
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -25,6 +26,7 @@ struct PingContext {
     QString tempDir;            // with its trailing separator
     QString osName;             // "Windows9x" selects command.com
     TargetOs os = CurrentOs();
+    QString systemDir = platform::SystemDirectory(); // Windows: where cmd.exe, ping.exe and tracert.exe are
     ExecutableLookup lookup = FindExecutable;
     // Starts a launch; empty on success, else the reason.
     std::function<QString(const PingLaunch &)> start = StartPing;

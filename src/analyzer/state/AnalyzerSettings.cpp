@@ -157,6 +157,10 @@ QStringList ReadList(const SettingsStore &store, const QString &section, const Q
 
 void WriteList(SettingsStore &store, const QString &section, const QString &keyPrefix, const QStringList &items)
 {
+    // An empty list has nothing to say: another window of the same section may
+    // just have written its entries, and they stay.
+    if (items.isEmpty())
+        return;
     // A list section holds this list only: clearing it first drops the entries
     // of a longer list written before, which would come back on the next read.
     // One batch, so the file never holds the cleared section alone.

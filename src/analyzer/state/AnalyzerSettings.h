@@ -76,7 +76,8 @@ struct AnalyzerSettings {
 
 // Numbered list keys (URL0.., colw0.., List0..): entries 0..count-1, empty ones skipped.
 QStringList ReadList(const SettingsStore &store, const QString &section, const QString &keyPrefix, int count);
-// Writes one entry per item, numbered from 0.
+// Writes one entry per item, numbered from 0, in place of the section's entries;
+// an empty list leaves the section as it is.
 void WriteList(SettingsStore &store, const QString &section, const QString &keyPrefix, const QStringList &items);
 
 } // namespace quilvo
