@@ -4,6 +4,7 @@
 // helper process; the analyzer itself is killed while its merge copies the
 // first file with the same copy, and then started again.
 #include "DbFilesFixture.h"
+#include "common/UserWorkDir.h"
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
@@ -97,8 +98,10 @@ void KilledSaveTest::analyzerKilledDuringMergeStartsAgain()
     DbFilesFixture f;
     const QStringList files{LargeSavedDb(f, QStringLiteral("large.mdb"), {1, 2}),
                             f.SavedDb(QStringLiteral("small.mdb"), {3})};
-    const QString working = f.WorkingFile();
-    const QString merging = f.state.TempDir + QLatin1String(kMergingDbName);
+    // The analyzer keeps its working files in the user's own folder inside TMP.
+    const QString workDir = platform::UserWorkDirIn(f.state.TempDir);
+    const QString working = workDir + QLatin1String(kWorkingDbName);
+    const QString merging = workDir + QLatin1String(kMergingDbName);
     QProcess first;
     first.setProcessEnvironment(ChildEnvironment(f));
     first.start(QStringLiteral(QUILVO_ANALYZER), files);
@@ -120,6 +123,7 @@ void KilledSaveTest::analyzerKilledDuringMergeStartsAgain()
                Query(working, "SELECT count(*) FROM sqlite_master WHERE type = 'index'") == QStringList{"3"};
     };
     QTRY_VERIFY_WITH_TIMEOUT(merged(), 60000);
+    QVERIFY(!QFile::exists(merging + QStringLiteral(".part"))); // the killed run's went first
     QCOMPARE(second.state(), QProcess::Running);
     second.kill();
     second.waitForFinished(10000);

@@ -41,7 +41,8 @@ inline constexpr int kExitSecondInstance = 2;
 inline constexpr int kExitNoWorkDir = 3;
 
 // The program: StartUp over the user's work folder, the platform's
-// directories and command line, then the event loop. Returns the process exit status. Needs a QApplication.
+// directories and command line, then the event loop. Returns the process
+// exit status. Needs a QApplication.
 int RunAnalyzer(QApplication &app);
 
 } // namespace quilvo
