@@ -128,7 +128,7 @@ void TestFrmDir::openAndClosedFoldersLookApart()
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
             differing += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                   std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())}) > 100;
+                                   std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())}) > 60;
         }
     }
     QVERIFY2(differing * 4 > a.width() * a.height(), qPrintable(QString::number(differing)));

@@ -29,7 +29,7 @@ QPixmap Folder(int size, bool open)
     back.lineTo(13.5, 13.5);
     back.lineTo(1.5, 13.5);
     back.closeSubpath();
-    painter.setBrush(open ? kBack : kFront);
+    painter.setBrush(kBack);
     painter.drawPath(back);
     if (!open)
         return pixmap;
