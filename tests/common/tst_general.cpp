@@ -152,7 +152,8 @@ void TestGeneral::runStep()
     QCOMPARE(prompt.busyDepth, 0);
     QCOMPARE(prompt.messages.size(), answers.size());
     if (!answers.isEmpty())
-        QCOMPARE(prompt.messages.last().text, QStringLiteral("失敗 %1").arg(answers.size()));
+        QCOMPARE(prompt.messages.last().text,
+                 QStringLiteral("予期しないエラーが発生しました。\n(失敗 %1)").arg(answers.size()));
 }
 
 void TestGeneral::pathPart_data()

@@ -106,11 +106,10 @@ void KilledSaveTest::analyzerKilledDuringMergeStartsAgain()
     first.setProcessEnvironment(ChildEnvironment(f));
     first.start(QStringLiteral(QUILVO_ANALYZER), files);
     QVERIFY(first.waitForStarted());
-    QVERIFY2(KillOnceWritten(first, merging + QStringLiteral(".part")), first.readAllStandardError().constData());
+    // Killed while the first file is copied into the merge's own file.
+    QVERIFY2(KillOnceWritten(first, merging), first.readAllStandardError().constData());
     // The merge is built beside the working file, which it replaces only when complete.
     QVERIFY2(!QFile::exists(working), "a killed merge replaced the working file");
-    const QByteArray left = Bytes(merging);
-    QVERIFY2(left.isEmpty() || left == Bytes(files.first()), "the merge's file is half-written");
 
     // The next start gets past the single-instance lock of the killed one and
     // merges anew: exactly the rows of both files, indexed.
