@@ -46,6 +46,7 @@ const char *CauseWords(ErrorCause cause)
     case ErrorCause::CannotOpen:
         return "cannot open the file";
     case ErrorCause::Unknown:
+    case ErrorCause::InDescription:
         break;
     }
     return nullptr;

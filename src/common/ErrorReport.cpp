@@ -37,6 +37,7 @@ QString UserWords(ErrorCause cause)
     case ErrorCause::CannotOpen:
         return QStringLiteral("システムは指定されたデバイスまたはファイルを開くことができません。");
     case ErrorCause::Unknown:
+    case ErrorCause::InDescription:
         break;
     }
     return QStringLiteral("予期しないエラーが発生しました。");
@@ -63,6 +64,8 @@ ErrorCause CauseOfError(int number)
         return ErrorCause::DeviceIo;
     case file_error::kUnrecognizedDatabase:
         return ErrorCause::NotADatabase;
+    case file_error::kCauseInDescription:
+        return ErrorCause::InDescription;
     default:
         break;
     }
@@ -146,7 +149,10 @@ int FileErrorNumber(const QFileDevice &file)
 
 QString ErrorReportText(const QString &description, int number)
 {
-    const QString words = UserWords(CauseOfError(number));
+    const ErrorCause cause = CauseOfError(number);
+    if (cause == ErrorCause::InDescription)
+        return description;
+    const QString words = UserWords(cause);
     // The technical detail on a line of its own: it is mostly a long path.
     return description.isEmpty() ? words : words + QStringLiteral("\n(") + description + QLatin1Char(')');
 }

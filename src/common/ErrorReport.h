@@ -20,6 +20,9 @@ inline constexpr int kDiskFull = 61;
 inline constexpr int kEmpty = 62; // input past end of file
 inline constexpr int kAccessDenied = 70;
 inline constexpr int kPathNotFound = 76;
+// The description already names the cause in the user's words (a step with
+// a cause of its own, such as a damaged index): the report shows it as it is.
+inline constexpr int kCauseInDescription = -1;
 } // namespace file_error
 
 // The number of the failure file reports after a failed open or read:
@@ -46,6 +49,7 @@ enum class ErrorCause {
     NotADatabase, // not a database file of this program
     OutOfMemory,
     CannotOpen,
+    InDescription, // the description itself tells the user the cause
 };
 ErrorCause CauseOfError(int number);
 

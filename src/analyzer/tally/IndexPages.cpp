@@ -16,7 +16,7 @@ constexpr unsigned char kLeafIndexPage = 0x0a;
 
 [[noreturn]] void Unreadable(const QString &what)
 {
-    throw StepError(IndexPageText(what));
+    throw StepError(IndexPageText(what), file_error::kCauseInDescription);
 }
 
 quint32 BigEndian(const unsigned char *at, int bytes)

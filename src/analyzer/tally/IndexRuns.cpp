@@ -35,7 +35,7 @@ void IndexRuns::walk(TallySource &source, const QString &column, const IndexWalk
                                                              groupText.data());
             // The groups rely on the walk's order, which SQLite does not promise for a scan.
             if (order < 0)
-                throw StepError(IndexOrderText(column));
+                throw StepError(IndexOrderText(column), file_error::kCauseInDescription);
             const bool startsGroup = order != 0;
             m_runs.push_back({m_rowids.size(), m_texts.size(), text.size(), startsGroup});
             m_texts.append(text);

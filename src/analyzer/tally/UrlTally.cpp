@@ -50,7 +50,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
             return;
         }
         if (order < 0) // a group must come whole: SQLite does not promise a scan's order
-            throw StepError(IndexOrderText(QStringLiteral("対象URL")));
+            throw StepError(IndexOrderText(QStringLiteral("対象URL")), file_error::kCauseInDescription);
         close();
         group.assign(url);
         count = 1;
