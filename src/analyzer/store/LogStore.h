@@ -1,0 +1,69 @@
+#pragma once
+// The records of a log and what is counted of them, wherever they are kept:
+// a database file (the default) or a ClickHouse server. Everything above this
+// interface gives the same results on either.
+//
+// Conditions are SqlCondition values in the file's dialect, as the view,
+// period and target builders write them (column names, like / not like with
+// Jet patterns, comparisons, AND / OR / NOT, Weekday(接続日時) IN (...)); a
+// store of another dialect translates them and refuses, with StepError, any
+// text those builders never write. Every call throws StepError.
+#include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/SqlCondition.h"
+#include "analyzer/tally/CrossTable.h"
+#include "analyzer/tally/TimeUnit.h"
+#include "analyzer/tally/UrlTally.h"
+#include "analyzer/tally/WeekdayHourTally.h"
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quilvo {
+
+class ImportTarget;
+
+// One stored row: the eight columns in LogColumnNames() order, texts as
+// stored (UTF-8), NULL as an invalid QVariant, 送信ﾊﾞｲﾄ as qint64,
+// 接続日時 as its "YYYY-MM-DD HH:MM:SS" text.
+using StoredRow = std::array<QVariant, 8>;
+// Returns false to stop the rows early.
+using RowVisitor = std::function<bool(const StoredRow &row)>;
+
+enum class RowOrder {
+    Stored,       // the file's rowid order; a server's: time, then every column in byte order
+    TimeThenAll,  // 接続日時, then every column in byte order: the same on every store
+    ListWindow,   // the list window's: newest first, as the view's SELECT orders it
+};
+
+class LogStore {
+public:
+    virtual ~LogStore() = default;
+
+    // The path, or "clickhouse://user@host:port/database" (never a password).
+    virtual QString location() const = 0;
+
+    // The records of filter (empty: all).
+    virtual qint64 countRecords(const SqlCondition &filter) = 0;
+    // The first and last 接続日時 of filter's records; nullopt when none.
+    virtual std::optional<LogPeriod> readPeriod(const SqlCondition &filter) = 0;
+    // The distinct calendar dates of 接続日時 among filter's records.
+    virtual int countDates(const SqlCondition &filter) = 0;
+
+    // The four tallies, as the tally windows count them.
+    virtual std::vector<UrlCount> urlTally(const SqlCondition &filter) = 0;
+    virtual CrossTable clientUrlTally(const SqlCondition &filter) = 0;
+    virtual CrossTable urlTimeTally(const SqlCondition &filter, TimeUnit unit) = 0;
+    virtual WeekdayHourCounts weekdayHourTally(const SqlCondition &filter) = 0;
+
+    // filter's records in order, streamed (memory does not grow with them).
+    virtual void visitRows(const SqlCondition &filter, RowOrder order, const RowVisitor &visit) = 0;
+
+    // An import that appends to this store (a file: makes it anew, as today's import does).
+    virtual std::unique_ptr<ImportTarget> importTarget() = 0;
+};
+
+} // namespace quilvo
