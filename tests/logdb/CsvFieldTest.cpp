@@ -28,6 +28,14 @@ void CsvFieldTest::fields_data()
     QTest::newRow("negative integer") << QByteArray("-12") << QByteArray("-12") << QByteArray("-12");
     QTest::newRow("negative decimal") << QByteArray("-1.5") << QByteArray("-1.5") << QByteArray("-1.5");
     QTest::newRow("negative fraction") << QByteArray("-.5") << QByteArray("-.5") << QByteArray("-.5");
+    QTest::newRow("negative grouped") << QByteArray("-1,234,567.5") << QByteArray("\"-1,234,567.5\"")
+                                      << QByteArray("\"-1,234,567.5\"");
+    QTest::newRow("minus short group") << QByteArray("-1,23") << QByteArray("\"'-1,23\"")
+                                       << QByteArray("\"-1,23\"");
+    QTest::newRow("minus long group") << QByteArray("-1,2345") << QByteArray("\"'-1,2345\"")
+                                      << QByteArray("\"-1,2345\"");
+    QTest::newRow("minus leading comma") << QByteArray("-,123") << QByteArray("\"'-,123\"")
+                                         << QByteArray("\"-,123\"");
     QTest::newRow("number") << QByteArray("1234") << QByteArray("1234") << QByteArray("1234");
     QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray("");
     QTest::newRow("url") << QByteArray("/a.htm") << QByteArray("/a.htm") << QByteArray("/a.htm");

@@ -195,7 +195,7 @@ void tst_CsvOutput::formulaCellsKeepTheirText()
     const QString db = env.dir() + QStringLiteral("formula.mdb");
     test::MakeLogFile(db, {{"10.0.0.1", "@SUM(A1)", "2024-01-06 10:00:00", 5, "200 OK", "GET", "=1+1", "-x"},
                            {"10.0.0.2", "-", "2024-01-06 11:00:00", 7, "200 OK", "GET", "+cmd|' /C calc'!A0", "-12"},
-                           {"10.0.0.3", "u", "2024-01-06 12:00:00", 9, "200 OK", "GET", "/a.htm", "-1.5"}});
+                           {"10.0.0.3", "u", "2024-01-06 12:00:00", -1234, "200 OK", "GET", "/a.htm", "-1.5"}});
     const QString path = env.dir() + QStringLiteral("formula.csv");
     TallySource source(db);
     ListCsvSource list(source, ListQuery::FromSelect(ViewSelectQuery(ViewQueryRow::ForCondition({}))), {1, 3, 6, 7}, 3);
@@ -203,7 +203,7 @@ void tst_CsvOutput::formulaCellsKeepTheirText()
     Answer(prompt, {No});
     QCOMPARE(WriteGridCsv(list, path, CsvHeadings::Without, monitor, [](const QString &) { return true; }),
              GridCsvEnd::Completed);
-    QCOMPARE(ReadAll(path), QByteArray("u,9,/a.htm,-1.5\r\n"
+    QCOMPARE(ReadAll(path), QByteArray("u,\"-1,234\",/a.htm,-1.5\r\n"
                                        "-,7,'+cmd|' /C calc'!A0,-12\r\n"
                                        "'@SUM(A1),5,'=1+1,'-x\r\n"));
 

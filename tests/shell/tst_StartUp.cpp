@@ -99,16 +99,22 @@ void TestStartUp::abortInTheStartingImportEndsTheProgram()
 
 // What a killed run left in the work folder goes at the next start; a working
 // file with rows is first offered for keeping under a name the user gives.
+// One whose keeping was asked for but not done stays through a normal exit,
+// until an import writes over it.
 void TestStartUp::leftOversAreClearedAtStart_data()
 {
     QTest::addColumn<bool>("rows");     // the left working file holds rows
     QTest::addColumn<int>("answer");    // to the offer; 0: none asked
     QTest::addColumn<QString>("keep");  // the save dialog's answer
     QTest::addColumn<bool>("workingStays");
-    QTest::newRow("nothing worth keeping") << false << 0 << "" << false;
-    QTest::newRow("rows, kept") << true << int(Yes) << "kept.mdb" << false;
-    QTest::newRow("rows, declined") << true << int(No) << "" << false;
-    QTest::newRow("rows, save dialog cancelled") << true << int(Yes) << "" << true;
+    QTest::addColumn<bool>("importAfter"); // the left log named on the command line
+    QTest::addColumn<bool>("staysAtExit");
+    QTest::newRow("nothing worth keeping") << false << 0 << "" << false << false << false;
+    QTest::newRow("rows, kept") << true << int(Yes) << "kept.mdb" << false << false << false;
+    QTest::newRow("rows, declined") << true << int(No) << "" << false << false << false;
+    QTest::newRow("rows, save dialog cancelled") << true << int(Yes) << "" << true << false << true;
+    QTest::newRow("rows, save dialog cancelled, then an import")
+        << true << int(Yes) << "" << true << true << false;
 }
 
 void TestStartUp::leftOversAreClearedAtStart()
@@ -117,6 +123,8 @@ void TestStartUp::leftOversAreClearedAtStart()
     QFETCH(int, answer);
     QFETCH(QString, keep);
     QFETCH(bool, workingStays);
+    QFETCH(bool, importAfter);
+    QFETCH(bool, staysAtExit);
     test::TestEnvironment env;
     test::ScriptedPrompt prompt;
     const QString work = env.dir() + QStringLiteral("work/");
@@ -156,7 +164,8 @@ void TestStartUp::leftOversAreClearedAtStart()
         prompt.saveAnswers.enqueue(target);
 
     StartUp startUp(work);
-    QVERIFY(startUp.Run(state, {}));
+    frmMain *window = startUp.Run(state, {importAfter ? env.dir() + QStringLiteral("a.log") : QString()});
+    QVERIFY(window);
 
     QCOMPARE(prompt.messages.size(), answer ? 1 : 0);
     if (answer) {
@@ -172,6 +181,11 @@ void TestStartUp::leftOversAreClearedAtStart()
     QCOMPARE(QFile::exists(working), workingStays);
     for (const QString &path : others)
         QVERIFY2(!QFile::exists(path), qPrintable(path));
+
+    // The command line is taken once the window shows.
+    QCoreApplication::processEvents();
+    QVERIFY(window->close());
+    QCOMPARE(QFile::exists(working), staysAtExit);
 }
 
 // The program's lock lies in the user's work folder, beside the working

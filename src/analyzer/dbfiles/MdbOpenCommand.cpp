@@ -138,6 +138,7 @@ std::optional<MdbOpenCommand::Loaded> MdbOpenCommand::Merge()
         break;
     }
     ReplaceFile(mergingFile, workingFile);
+    state.KeepWorkingFile = false;
     return Loaded{workingFile, ProposedMergeSaveName(state.DefaultDir, state.FileList.first()), DataSource::WorkingFile,
                   QFileInfo(workingFile).size()};
 }

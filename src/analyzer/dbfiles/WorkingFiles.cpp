@@ -80,11 +80,12 @@ QString CopyWorkingFileAs(const ApplicationState &state)
 
 void RemoveWorkingFiles(const ApplicationState &state)
 {
-    RemoveDatabase(WorkingFilePath(state));
+    if (!state.KeepWorkingFile)
+        RemoveDatabase(WorkingFilePath(state));
     RemoveDatabase(MergingFilePath(state));
 }
 
-void ClearLeftOverWorkingFiles(const ApplicationState &state)
+void ClearLeftOverWorkingFiles(ApplicationState &state)
 {
     const QString working = WorkingFilePath(state);
     const bool keepAsked =
@@ -100,6 +101,7 @@ void ClearLeftOverWorkingFiles(const ApplicationState &state)
         for (const QString &file : DatabaseFilesOf(working).mid(1))
             QFile::remove(file);
         RemoveDatabase(MergingFilePath(state));
+        state.KeepWorkingFile = true;
         return;
     }
     RemoveWorkingFiles(state);

@@ -18,13 +18,14 @@ QString WorkingFileText(const QString &path);
 // copy's path, or empty when cancelled, refused or failed (in the "保存ｴﾗｰ" box).
 QString CopyWorkingFileAs(const ApplicationState &state);
 
-// The working and merging files with their journals removed.
+// The working and merging files with their journals removed; a working file
+// kept for the next start (KeepWorkingFile) stays.
 void RemoveWorkingFiles(const ApplicationState &state);
 
 // At start, with the single-instance lock held: a working file with rows that
 // a killed run left is offered for keeping (CopyWorkingFileAs), then every
 // left-over is removed, except a working file whose keeping was asked for but
-// not done (it is offered again at the next start).
-void ClearLeftOverWorkingFiles(const ApplicationState &state);
+// not done (it is offered again at the next start: KeepWorkingFile is set).
+void ClearLeftOverWorkingFiles(ApplicationState &state);
 
 } // namespace quilvo

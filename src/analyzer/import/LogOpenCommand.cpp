@@ -80,6 +80,8 @@ bool LogOpenCommand::ChooseFiles()
 ImportOutcome LogOpenCommand::Import()
 {
     ApplicationState &state = m_main.state();
+    // The import writes over the working file: a left-over kept in it is gone.
+    state.KeepWorkingFile = false;
     ImportOptions options{WorkingFilePath(state), state.UtcOffsetText, state.NotExtList,
                           LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;

@@ -18,20 +18,31 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Digits with at most one decimal point, at least one digit.
+// Digits with at most one decimal point, at least one digit; the digits
+// before the point may be grouped in threes by commas, as the list shows
+// its byte counts ("1,234,567").
 bool IsPlainDecimal(std::string_view text)
 {
-    bool digit = false;
-    bool point = false;
-    for (const char c : text) {
-        if (IsDigit(c))
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto allDigits = [](std::string_view part) {
+        for (const char c : part)
+            if (!IsDigit(c))
+                return false;
+        return true;
+    };
+    if (!allDigits(fraction) || (whole.empty() && fraction.empty()))
+        return false;
+    const std::size_t firstComma = whole.find(',');
+    if (firstComma == std::string_view::npos)
+        return allDigits(whole);
+    if (firstComma == 0 || firstComma > 3 || !allDigits(whole.substr(0, firstComma)))
+        return false;
+    for (std::size_t at = firstComma; at < whole.size(); at += 4)
+        if (whole[at] != ',' || whole.size() - at < 4 || !allDigits(whole.substr(at + 1, 3)))
             return false;
-    }
-    return digit;
+    return true;
 }
 
 void AppendQuotedWhereNeeded(std::string &out, std::string_view prefix, std::string_view field)

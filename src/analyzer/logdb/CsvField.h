@@ -9,7 +9,7 @@ namespace quilvo {
 
 // True when a spreadsheet would run field as a formula: it starts with "=",
 // "+" or "@", or with "-" followed by more that is not a plain decimal number
-// ("-12" and "-1.5" are numbers, a lone "-" is text).
+// ("-12", "-1.5" and "-1,234" are numbers, a lone "-" is text).
 bool RunsAsFormula(std::string_view field);
 
 // Appends field to out, in double quotes (inner quotes doubled) only when it

@@ -36,6 +36,10 @@ struct ApplicationState {
     quilvo::NotExtList NotExtList;
     DisplayedFieldFlags DisplayedFields{};
     bool ReadCancel = false; // set by the progress dialog's 中止 button
+    // A working file a killed run left, whose keeping the user asked for but
+    // did not complete: it stays at exit, to be offered again at the next
+    // start, until an import or a merge writes over it.
+    bool KeepWorkingFile = false;
 };
 
 // The working database's file name inside WorkDir.
