@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n libqt6svg6
   iputils-ping traceroute  # the Ping and Tracert run against 127.0.0.1
   poppler-utils  # pdftotext, pdfimages, pdftoppm: the test of the built operation guide
+  g++-mingw-w64-x86-64-posix  # the Windows syntax check compiles every source for Windows
 )
 missing=()
 for p in "${packages[@]}"; do
