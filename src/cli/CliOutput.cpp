@@ -93,20 +93,25 @@ bool TemporaryOutput::reserve(QString &error)
     try {
         RefuseReadOnlyTarget(m_output);
     } catch (const StepError &refusal) {
-        error = ErrorReportText(refusal.description(), refusal.number());
-        error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        error = CliErrorText(refusal.description(), refusal.number());
         return false;
     }
     if (!m_lock.tryLock(0)) {
-        error = m_lock.error() == QLockFile::LockFailedError
-                    ? QStringLiteral("cannot write %1: another run is writing it").arg(m_output)
-                    : QStringLiteral("cannot write %1: cannot create %2").arg(m_output, PartFileOf(m_output));
+        if (m_lock.error() == QLockFile::LockFailedError) {
+            error = QStringLiteral("cannot write %1: another run is writing it").arg(m_output);
+            return false;
+        }
+        // The lock is the first file made beside output: its refusal is the folder's.
+        const int number = m_lock.error() == QLockFile::PermissionError ? file_error::kAccessDenied : 0;
+        error = CliErrorText(QStringLiteral("cannot write %1: cannot create %2").arg(m_output, PartFileOf(m_output)),
+                             number);
         return false;
     }
     removeParts();
     QFile file(PartFileOf(m_output));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        error = QStringLiteral("cannot write %1: %2").arg(m_output, file.errorString());
+        error = CliErrorText(QStringLiteral("cannot write %1: %2").arg(m_output, file.errorString()),
+                             FileErrorNumber(file));
         m_lock.unlock();
         return false;
     }

@@ -218,8 +218,13 @@ public:
 
     ErrorAction failed(const ImportFailure &failure) override
     {
-        if (failure.lineNumber > 0)
-            PrintError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(failure.description));
+        if (failure.lineNumber > 0) {
+            // A line that cannot be read is its own cause; a row that cannot be stored names the file's.
+            const QString text = failure.step == ImportStep::ParseLine
+                                     ? failure.description
+                                     : CliErrorText(failure.description, failure.number);
+            PrintError(QStringLiteral("%1:%2: %3").arg(failure.path).arg(failure.lineNumber).arg(text));
+        }
         if (failure.step == ImportStep::ParseLine) {
             ++skippedLines;
             return reject() ? ErrorAction::Abort : ErrorAction::Ignore;

@@ -3,6 +3,7 @@
 #include "analyzer/logdb/CsvField.h"
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/tally/CrossTally.h"
+#include "analyzer/tally/TallyError.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/WeekdayHourTally.h"
@@ -204,6 +205,9 @@ int runTally(const QStringList &args)
         return Fail(QStringLiteral("%1: no such file").arg(arguments->path));
     try {
         return RunTally(*arguments);
+    } catch (const TallyError &error) {
+        // The windows' Japanese words are theirs: the command line names the cause in its own.
+        return Fail(CliErrorText(error.technical(), error.technicalNumber()));
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

@@ -5,6 +5,7 @@
 #include "support/CliRunner.h"
 #include "support/TestEnvironment.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <filesystem>
 
@@ -27,6 +28,7 @@ class OutputFileTest : public QObject {
 private slots:
     void output_data();
     void output();
+    void fullDiskNamed();
 };
 
 void OutputFileTest::output_data()
@@ -73,7 +75,10 @@ void OutputFileTest::output()
     if (mode == 0444) {
         QCOMPARE(result.exitCode, 1);
         const QString err = QString::fromLocal8Bit(result.err);
-        QVERIFY2(err.startsWith(QStringLiteral("quilvo-cli %1: アクセスが拒否されました。").arg(command)), qPrintable(err));
+        // The command line's own words, then the refusal the CSV output gives too.
+        QVERIFY2(err.startsWith(QStringLiteral("quilvo-cli %1: access denied: %2: 読み取り専用のファイルです")
+                                    .arg(command, out)),
+                 qPrintable(err));
         QCOMPARE(test::ReadBytes(out), old);
     } else {
         QVERIFY2(result.exitCode == 0, result.err.constData());
@@ -84,6 +89,32 @@ void OutputFileTest::output()
     for (const QString &file : stale)
         QVERIFY2(QFile::exists(file) == (leftOvers && mode == 0444), qPrintable(file));
     QCOMPARE(QDir(env.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+}
+
+// A disk that fills while the rows are stored (a file-size cap here): the
+// line where it happened, the cause in the command line's words, and no
+// output nor temporary file.
+void OutputFileTest::fullDiskNamed()
+{
+    test::TestEnvironment env;
+    const QString out = env.dir() + QStringLiteral("out.mdb");
+    const QString log = env.dir() + QStringLiteral("a.log");
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "10.0.0.1 - - [10/Oct/2000:13:55:36 +0900] \"GET /page" + QByteArray::number(i) +
+                 ".htm HTTP/1.0\" 200 10\r\n";
+    test::WriteBytes(log, lines);
+    const CliResult result =
+        test::RunCli({QStringLiteral("import"), QStringLiteral("-o"), out, log}, &env, 256 * 1024);
+    QCOMPARE(result.exitCode, 1);
+    const QString err = QString::fromLocal8Bit(result.err);
+    QVERIFY2(err.startsWith(log + QLatin1Char(':')), qPrintable(err));
+    // SQLite tells a file-size cap as an input/output error, a full file system as a full disk.
+    static const QRegularExpression named(
+        QStringLiteral(":\\d+: (disk full|input/output error): cannot store the rows"));
+    QVERIFY2(err.contains(named), qPrintable(err));
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(QDir(env.path()).entryList({QStringLiteral("out.mdb*")}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(OutputFileTest)

@@ -45,6 +45,7 @@ private slots:
     void refusals();
     void storedPrivatePatternsAreTheDefault();
     void waitsBesideAWriter();
+    void writerHeldPastTheWaitInItsOwnWords();
 
 private:
     CliResult run(const QStringList &args);
@@ -241,6 +242,31 @@ void TallyCommandTest::waitsBesideAWriter()
     }
     QVERIFY(writer.waitForFinished(30000));
     QVERIFY(runs > 1);
+}
+
+// A writer that holds its lock longer than a reader waits: the tally gives up
+// after the wait and says so as the command line does, without the windows'
+// Japanese words.
+void TallyCommandTest::writerHeldPastTheWaitInItsOwnWords()
+{
+    const QString path = env.dir() + QStringLiteral("held.mdb");
+    test::MakeRandomFixture(path, 500, 6);
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {path});
+    QVERIFY(writer.waitForStarted(5000));
+    writer.write("BEGIN EXCLUSIVE;\nINSERT INTO WWW SELECT * FROM WWW WHERE rowid = 1;\nSELECT 'held';\n"
+                 ".shell sleep 4\nCOMMIT;\n");
+    writer.closeWriteChannel();
+    QVERIFY(writer.waitForReadyRead(5000));
+    QCOMPARE(writer.readAllStandardOutput(), QByteArray("held\n"));
+    const CliResult url = run({QStringLiteral("url"), path});
+    QCOMPARE(url.exitCode, 1);
+    QCOMPARE(url.out, QByteArray());
+    const QString err = QString::fromUtf8(url.err);
+    QVERIFY2(err.startsWith(QStringLiteral("quilvo-cli tally: in use by another process: ")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("database is locked")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("ﾌｧｲﾙ")), qPrintable(err));
+    QVERIFY(writer.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TallyCommandTest)

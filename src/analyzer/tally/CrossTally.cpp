@@ -70,7 +70,7 @@ bool WorthCountingAlongUrlIndex(TallySource &source, const SqlCondition &filter,
 template <typename Key> void SetKey(RowidKeys &keys, qint64 rowid, std::string_view text, Key &key)
 {
     if (rowid < 0 || quint64(rowid) >= keys.size())
-        throw StepError(TableChangedText(), file_error::kCauseInDescription);
+        throw TableChangedError();
     keys[size_t(rowid)] = key(text);
 }
 

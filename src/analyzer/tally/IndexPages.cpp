@@ -2,7 +2,6 @@
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "analyzer/tally/TallyTexts.h"
-#include "common/ErrorReport.h"
 #include <algorithm>
 #include <utility>
 
@@ -16,7 +15,7 @@ constexpr unsigned char kLeafIndexPage = 0x0a;
 
 [[noreturn]] void Unreadable(const QString &what)
 {
-    throw StepError(IndexPageText(what), file_error::kCauseInDescription);
+    throw IndexPageError(what);
 }
 
 quint32 BigEndian(const unsigned char *at, int bytes)

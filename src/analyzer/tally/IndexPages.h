@@ -47,7 +47,7 @@ public:
     ~IndexPages();
 
     // Calls entry(IndexEntry) for each entry within bounds, in the index's
-    // order. Throws StepError (IndexPageText) for a page that does not read
+    // order. Throws TallyError (IndexPageError) for a page that does not read
     // as one of the index's, or an entry this reader does not handle (a
     // number where a text belongs); what entry throws passes through.
     template <typename Entry> void walk(const TextBounds &bounds, Entry &&entry)

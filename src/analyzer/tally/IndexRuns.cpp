@@ -3,7 +3,6 @@
 #include "analyzer/tally/TallyQuery.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/TallySource.h"
-#include "common/ErrorReport.h"
 
 namespace quilvo {
 
@@ -35,7 +34,7 @@ void IndexRuns::walk(TallySource &source, const QString &column, const IndexWalk
                                                              groupText.data());
             // The groups rely on the walk's order, which SQLite does not promise for a scan.
             if (order < 0)
-                throw StepError(IndexOrderText(column), file_error::kCauseInDescription);
+                throw IndexOrderError(column);
             const bool startsGroup = order != 0;
             m_runs.push_back({m_rowids.size(), m_texts.size(), text.size(), startsGroup});
             m_texts.append(text);

@@ -224,7 +224,7 @@ ReadSnapshot::ReadSnapshot(TallySource &source) : m_source(source)
         if (m_began)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if ((error.number() & 0xff) == SQLITE_BUSY || (error.number() & 0xff) == SQLITE_LOCKED)
-            throw StepError(FileBusyText(error.description()), file_error::kCauseInDescription);
+            throw FileBusyError(error.description(), error.number());
         throw;
     }
 }

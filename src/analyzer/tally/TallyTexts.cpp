@@ -64,38 +64,29 @@ QString ChartFrameCaption(ViewKind kind, const QString &siteiIp)
     return QStringLiteral("集計対象：") + ViewName(kind, siteiIp, QStringLiteral("ｱﾄﾞﾚｽ"));
 }
 
-namespace {
-
-QString WithTechnicalText(const QString &words, const QString &technical)
+TallyError FileBusyError(const QString &technical, int number)
 {
-    return words + QStringLiteral("\n(") + technical + QLatin1Char(')');
-}
-
-} // namespace
-
-QString FileBusyText(const QString &technical)
-{
-    return WithTechnicalText(
+    return TallyError(
         QStringLiteral("ほかのﾌﾟﾛｸﾞﾗﾑがﾌｧｲﾙに書き込んでいるため、集計できません。書き込みが終わってからやり直してください。"),
-        technical);
+        technical, number);
 }
 
-QString IndexOrderText(const QString &column)
+TallyError IndexOrderError(const QString &column)
 {
-    return WithTechnicalText(QStringLiteral("ﾌｧｲﾙの索引「%1」が壊れているため、集計できません。").arg(column),
-                             QStringLiteral("the index %1 was not walked in its order").arg(column));
+    return TallyError(QStringLiteral("ﾌｧｲﾙの索引「%1」が壊れているため、集計できません。").arg(column),
+                      QStringLiteral("the index %1 was not walked in its order").arg(column));
 }
 
-QString IndexPageText(const QString &what)
+TallyError IndexPageError(const QString &what)
 {
-    return WithTechnicalText(QStringLiteral("ﾌｧｲﾙの索引が壊れているため、読み取ることができません。"),
-                             QStringLiteral("the index cannot be read from the file: %1").arg(what));
+    return TallyError(QStringLiteral("ﾌｧｲﾙの索引が壊れているため、読み取ることができません。"),
+                      QStringLiteral("the index cannot be read from the file: %1").arg(what));
 }
 
-QString TableChangedText()
+TallyError TableChangedError()
 {
-    return WithTechnicalText(QStringLiteral("集計中にﾌｧｲﾙの内容が変わったため、集計できません。やり直してください。"),
-                             QStringLiteral("the table WWW changed while it was read"));
+    return TallyError(QStringLiteral("集計中にﾌｧｲﾙの内容が変わったため、集計できません。やり直してください。"),
+                      QStringLiteral("the table WWW changed while it was read"));
 }
 
 } // namespace quilvo

@@ -2,6 +2,7 @@
 // The fixed texts of the tally windows that do not depend on widgets.
 #include "analyzer/browse/ViewKind.h"
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/tally/TallyError.h"
 #include <QString>
 #include <optional>
 
@@ -26,13 +27,14 @@ QString ChartFrameCaption(ViewKind kind, const QString &siteiIp);
 
 // The errors of a tally that reach the user: the cause in Japanese, the
 // technical text after it.
-// Another program writes to the file longer than a reader waits.
-QString FileBusyText(const QString &technical);
+// Another program writes to the file longer than a reader waits (technical:
+// SQLite's text, number its code).
+TallyError FileBusyError(const QString &technical, int number);
 // The entries of column's index do not come in its order: the index is damaged.
-QString IndexOrderText(const QString &column);
+TallyError IndexOrderError(const QString &column);
 // A page of an index that does not read as one (the walk leaves it to SQLite).
-QString IndexPageText(const QString &what);
+TallyError IndexPageError(const QString &what);
 // The records changed while a tally read them.
-QString TableChangedText();
+TallyError TableChangedError();
 
 } // namespace quilvo

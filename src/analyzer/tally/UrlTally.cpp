@@ -9,7 +9,6 @@
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "analyzer/tally/UrlGroupCounter.h"
-#include "common/ErrorReport.h"
 #include <algorithm>
 #include <iterator>
 
@@ -50,7 +49,7 @@ std::vector<UrlCount> WalkUrlIndex(TallySource &source, const TextBounds &range,
             return;
         }
         if (order < 0) // a group must come whole: SQLite does not promise a scan's order
-            throw StepError(IndexOrderText(QStringLiteral("対象URL")), file_error::kCauseInDescription);
+            throw IndexOrderError(QStringLiteral("対象URL"));
         close();
         group.assign(url);
         count = 1;
