@@ -38,7 +38,10 @@ void PaintPages(QPainter &painter, QPdfWriter &writer, QTextDocument &document, 
         painter.translate(0, -view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
+        // The next page's first line starts right on this page's lower edge,
+        // and its Japanese glyphs rise above their line: left in the clip, it
+        // would show as a strip at this page's foot.
+        context.clip = view.adjusted(0, 0, 0, -1);
         context.palette.setColor(QPalette::Text, Qt::black);
         document.documentLayout()->draw(&painter, context);
         painter.restore();

@@ -1,8 +1,8 @@
 // The operation guide as the build makes it: every heading of its Markdown
 // source is in the PDF's text, every picture the source shows is in the PDF,
-// every page carries its number and no page but the last is nearly empty. The
-// PDF is read with poppler's pdftotext, pdfimages and pdftoppm (scripts/setup.sh
-// installs them).
+// every page carries its number and nothing else at its foot, and no page but
+// the last is nearly empty. The PDF is read with poppler's pdftotext, pdfimages
+// and pdftoppm (scripts/setup.sh installs them).
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,6 +60,7 @@ private slots:
     void pictures();
     void pages();
     void noNearlyEmptyPage();
+    void footHoldsOnlyPageNumber();
 
 private:
     QString m_markdown;
@@ -157,6 +158,40 @@ void TestGuidePdf::noNearlyEmptyPage()
         QVERIFY2(lowest > height * 2 / 5, qPrintable(name + QStringLiteral(" is used down to row %1 of %2")
                                                                    .arg(lowest).arg(height)));
     }
+}
+
+// Where every word stands (pdftotext -bbox): nothing but the page number
+// reaches down to the page number. A line of the next page drawn at a page's
+// foot, even cut to a thin strip, is a word there.
+void TestGuidePdf::footHoldsOnlyPageNumber()
+{
+    const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), kPdf, QStringLiteral("-")});
+    static const QRegularExpression pageElement(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression wordElement(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    int page = 0;
+    for (const QRegularExpressionMatch &pageMatch : pageElement.globalMatch(boxes)) {
+        ++page;
+        struct Word {
+            qreal top, bottom;
+            QString text;
+        };
+        QList<Word> words;
+        for (const QRegularExpressionMatch &word : wordElement.globalMatch(pageMatch.captured(1)))
+            words.append({word.captured(1).toDouble(), word.captured(2).toDouble(), word.captured(3)});
+        QVERIFY2(words.size() >= 3, qPrintable(QStringLiteral("page %1 has no words").arg(page)));
+        // The page number is the last three words: "N", "/", "total".
+        const qreal numberTop = words[words.size() - 3].top;
+        QCOMPARE(words[words.size() - 3].text, QString::number(page));
+        for (qsizetype index = 0; index + 3 < words.size(); ++index) {
+            QVERIFY2(words[index].bottom < numberTop,
+                     qPrintable(QStringLiteral("page %1: \"%2\" at the page number's height")
+                                    .arg(page)
+                                    .arg(words[index].text)));
+        }
+    }
+    QCOMPARE(page, int(m_pages.size()));
 }
 
 QTEST_GUILESS_MAIN(TestGuidePdf)
