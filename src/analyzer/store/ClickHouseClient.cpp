@@ -119,6 +119,14 @@ struct ClickHouseClient::Request {
     std::size_t sent = 0;
     bool produced = false;
     std::exception_ptr failure; // thrown by a callback of the caller's
+    // The read timeout: nothing sent or received for this long once connected.
+    // libcurl's low speed limit averages over several seconds, so a query that
+    // answers nothing would still count the bytes of its own statement.
+    std::chrono::milliseconds readTimeout{0};
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    curl_off_t lastReceived = 0;
+    curl_off_t lastSent = 0;
+    bool timedOut = false;
 
     bool handOver(std::size_t count)
     {
@@ -175,9 +183,23 @@ struct ClickHouseClient::Request {
         return bytes;
     }
 
-    static int OnProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    // libcurl calls it often while bytes move, and about once a second when none do.
+    static int OnProgress(void *user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
     {
-        return static_cast<Request *>(user)->cancelled->load() ? 1 : 0;
+        auto &request = *static_cast<Request *>(user);
+        if (request.cancelled->load())
+            return 1;
+        const auto now = std::chrono::steady_clock::now();
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(request.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+        if (received != request.lastReceived || sent != request.lastSent || connectTime == 0) {
+            request.lastReceived = received;
+            request.lastSent = sent;
+            request.lastActivity = now;
+            return 0;
+        }
+        request.timedOut = now - request.lastActivity >= request.readTimeout;
+        return request.timedOut ? 1 : 0;
     }
 };
 
@@ -265,6 +287,7 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     CURL *curl = m_handle->curl;
     request.curl = curl;
     request.cancelled = &m_cancelled;
+    request.readTimeout = m_endpoint.readTimeout;
     const std::string queryId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const std::string url = urlFor(queryId, extraParameters);
     const std::string user = m_endpoint.user.toStdString();
@@ -275,8 +298,6 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_endpoint.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
@@ -331,9 +352,11 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
         throw ClickHouseError(ClickHouseError::Kind::CannotConnect,
                               QStringLiteral("cannot connect to the ClickHouse server at %1 (%2)")
                                   .arg(HostAndPort(m_endpoint), detail));
-    if (result == CURLE_OPERATION_TIMEDOUT)
+    if (request.timedOut) {
+        killQuery(queryId); // or it goes on running on the server
         throw ClickHouseError(ClickHouseError::Kind::NoAnswer,
                               QStringLiteral("the ClickHouse server did not answer within %1 s").arg(readSeconds));
+    }
     throw ClickHouseError(ClickHouseError::Kind::Broken,
                           QStringLiteral("the connection to the ClickHouse server at %1 broke (%2)")
                               .arg(HostAndPort(m_endpoint), detail));
