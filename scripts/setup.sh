@@ -9,6 +9,8 @@ packages=(
   qt6-translations-l10n libqt6svg6
   iputils-ping traceroute  # the Ping and Tracert run against 127.0.0.1
   poppler-utils  # pdftotext, pdfimages, pdftoppm: the test of the built operation guide
+  libcurl4-openssl-dev  # the ClickHouse store's HTTP client
+  clickhouse-server clickhouse-client  # the tests start their own servers on 127.0.0.1
 )
 missing=()
 for p in "${packages[@]}"; do

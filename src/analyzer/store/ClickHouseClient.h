@@ -4,11 +4,13 @@
 // from another thread (the query is then killed on the server too).
 // The password travels only in the request's authentication, never in a URL,
 // a message or an exception text.
+#include "common/ErrorReport.h"
 #include <QString>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,30 @@ struct ClickHouseEndpoint {
     std::chrono::milliseconds readTimeout{30'000}; // no byte from the server for this long fails the request
 };
 
+// What went wrong with a request. Its StepError number is
+// file_error::kCauseInDescription: the description names the cause itself
+// (the server's own codes would read as file or SQLite numbers), and the
+// server's code is kept apart in serverCode().
+class ClickHouseError : public StepError {
+public:
+    enum class Kind {
+        CannotConnect, // "cannot connect to the ClickHouse server at HOST:PORT (...)"
+        Refused,       // "the ClickHouse server refused the request: <server text>"
+        NoAnswer,      // "the ClickHouse server did not answer within N s"
+        Broken,        // "the connection to the ClickHouse server broke (...)"
+        Cancelled,     // "cancelled"
+    };
+    ClickHouseError(Kind kind, const QString &description, int serverCode = 0)
+        : StepError(description, file_error::kCauseInDescription), m_kind(kind), m_serverCode(serverCode) {}
+    Kind kind() const { return m_kind; }
+    // The server's "Code: N" (60 an unknown table, 81 an unknown database,
+    // 193 a wrong password ...), 0 when the server sent none.
+    int serverCode() const { return m_serverCode; }
+private:
+    Kind m_kind;
+    int m_serverCode;
+};
+
 class ClickHouseClient {
 public:
     explicit ClickHouseClient(ClickHouseEndpoint endpoint);
@@ -36,28 +62,45 @@ public:
     // "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is named).
     QString location() const;
 
+    // Every call below throws ClickHouseError (a StepError) with the server's message.
+
     // Runs a statement that returns no rows (CREATE, ALTER, DROP, INSERT ... SELECT).
-    // Throws StepError with the server's message.
     void execute(const std::string &sql);
     // Runs a query and returns its whole response body (small results: counts, lists).
     std::string query(const std::string &sql);
     // Runs a query and hands the response body over in pieces as it arrives
-    // (large results, e.g. FORMAT TabSeparated rows); onData returning false stops it.
+    // (large results, e.g. FORMAT TabSeparated rows); onData returning false stops it
+    // (the call then returns normally). Pieces are about 1 MiB and end anywhere,
+    // also inside a row. An error the server meets after it began to answer
+    // (it then appends its message to the rows) throws, as the others do.
     void queryStreamed(const std::string &sql, const std::function<bool(std::string_view piece)> &onData);
     // Runs "INSERT INTO ... FORMAT fmt" with a body streamed from produce, which
-    // appends the next bytes to its argument and returns false at the end.
-    // Memory stays at one piece.
+    // appends the next bytes to its argument (about 1 MiB each time, to keep the
+    // calls few) and returns false at the end; the bytes appended by that last
+    // call are sent too. Memory stays at one piece. An exception from produce
+    // ends the request and is rethrown as it is.
     void insertStreamed(const std::string &insertSql, const std::function<bool(std::string &piece)> &produce);
 
     // From any thread: ends the running request (and kills its query on the
-    // server); the call running it throws StepError ("cancelled").
+    // server); the call running it throws ClickHouseError ("cancelled"), and so
+    // does every later call until resetCancel().
     void cancel();
+    // Lets requests run again after cancel(), e.g. to clean up after a cancelled import.
+    void resetCancel();
+    bool cancelled() const { return m_cancelled; }
 
 private:
     struct Request;
+    struct Handle;
+    void perform(Request &request, const std::string &extraParameters);
+    std::string urlFor(const std::string &queryId, const std::string &extra) const;
+    void killQuery(const std::string &queryId) const;
+
     ClickHouseEndpoint m_endpoint;
+    std::unique_ptr<Handle> m_handle; // kept between requests: its connection is reused
     std::atomic<bool> m_cancelled{false};
-    std::string m_queryId; // of the running request, for KILL QUERY
+    mutable std::mutex m_queryIdLock;
+    std::string m_queryId; // of the running request, for KILL QUERY; empty between requests
 };
 
 } // namespace quilvo
