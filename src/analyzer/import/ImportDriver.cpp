@@ -91,6 +91,11 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     m_writer.reset();
     if (flow == Flow::Abort)
         return Aborted(result);
+    if (flow == Flow::Cancel && !m_options.keepCancelledRows) {
+        m_target.abandon();
+        result.outcome = ImportOutcome::Cancelled;
+        return result;
+    }
     result.outcome = flow == Flow::Cancel ? ImportOutcome::Cancelled : ImportOutcome::Completed;
     m_handler.buildingIndexes();
     if (runStep(ImportStep::BuildIndex, database, [&] { result.period = m_target.finish(); }) ==

@@ -28,11 +28,15 @@ struct ImportOptions {
     QString utcOffsetText; // "+hhmm" / "-hhmm", the zone the access times are moved into
     NotExtList exclusions;
     LineEnding lineEnding = LineEnding::CrLf;
+    // A cancelled import keeps the rows stored (the analyzer), or gives them
+    // up and leaves the target as an aborted import leaves it (a server's
+    // table as it was).
+    bool keepCancelledRows = true;
 };
 
 enum class ImportOutcome {
     Completed, // every file was read or skipped, or storing failed and was ignored
-    Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed
+    Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed (see keepCancelledRows)
     Aborted,   // a failed step was answered Abort; the stored rows are kept, not indexed
 };
 
