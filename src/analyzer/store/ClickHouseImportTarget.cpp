@@ -20,8 +20,6 @@ ClickHouseImportTarget::~ClickHouseImportTarget()
 
 void ClickHouseImportTarget::create()
 {
-    if (!m_endpoint.cluster.isEmpty())
-        throw StepError(QStringLiteral("an import into a cluster is not supported yet; import into each shard"));
     m_table.create(m_client);
     // One stage per import: two imports at once never share one.
     m_stage = QStringLiteral("WWW_stage_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -44,7 +42,7 @@ std::optional<LogPeriod> ClickHouseImportTarget::finish()
         m_stream->finish();
         m_stream.reset();
     }
-    m_table.attachPartitionsOf(m_client, m_stage);
+    m_table.moveRowsOf(m_client, m_stage);
     m_table.drop(m_client, m_stage);
     m_stage.clear();
     return ReadClickHousePeriod(m_client, "SELECT toString(min(`接続日時`)), toString(max(`接続日時`)), count() FROM " +

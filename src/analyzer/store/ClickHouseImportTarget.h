@@ -3,7 +3,9 @@
 // rows go to a stage table of their own (made like WWW), in one streamed
 // RowBinary INSERT; finish() moves the stage's partitions into WWW
 // (ATTACH PARTITION ... FROM, which copies no row) and drops the stage;
-// abandon() drops the stage, leaving WWW as it was.
+// abandon() drops the stage, leaving WWW as it was. On a cluster the stage
+// lies on the connected server and finish() sends its rows to their shards
+// through WWW: a shard that fails then can leave the others holding theirs.
 #include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/store/ClickHouseClient.h"
 #include "analyzer/store/ClickHouseTable.h"

@@ -80,33 +80,46 @@ void ClickHouseTable::check(ClickHouseClient &client) const
 
 void ClickHouseTable::create(ClickHouseClient &client) const
 {
-    if (!exists(client)) {
-        client.execute("CREATE TABLE IF NOT EXISTS " + qualified(storageName()) + onCluster() + " " +
-                       ColumnDefinitions() +
-                       " ENGINE = MergeTree PARTITION BY toYYYYMM(`接続日時`) ORDER BY `接続日時`");
-        if (!m_endpoint.cluster.isEmpty()) {
-            client.execute("CREATE TABLE IF NOT EXISTS " + readName() + onCluster() + " AS " +
-                           qualified(storageName()) + " ENGINE = Distributed(" +
-                           ClickHouseIdentifier(m_endpoint.cluster) + ", " +
-                           ClickHouseIdentifier(m_endpoint.database) + ", " + ClickHouseIdentifier(storageName()) +
-                           ", cityHash64(lower(`ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ`)))");
-        }
-    }
+    if (!exists(client))
+        createTables(client, onCluster());
     check(client);
+}
+
+void ClickHouseTable::createOnThisServer(ClickHouseClient &client) const
+{
+    createTables(client, {});
+    check(client);
+}
+
+void ClickHouseTable::createTables(ClickHouseClient &client, const std::string &onCluster) const
+{
+    client.execute("CREATE TABLE IF NOT EXISTS " + qualified(storageName()) + onCluster + " " + ColumnDefinitions() +
+                   " ENGINE = MergeTree PARTITION BY toYYYYMM(`接続日時`) ORDER BY `接続日時`");
+    if (m_endpoint.cluster.isEmpty())
+        return;
+    client.execute("CREATE TABLE IF NOT EXISTS " + readName() + onCluster + " AS " + qualified(storageName()) +
+                   " ENGINE = Distributed(" + ClickHouseIdentifier(m_endpoint.cluster) + ", " +
+                   ClickHouseIdentifier(m_endpoint.database) + ", " + ClickHouseIdentifier(storageName()) +
+                   ", cityHash64(lower(`ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ`)))");
 }
 
 void ClickHouseTable::createLike(ClickHouseClient &client, const QString &name) const
 {
-    client.execute("CREATE TABLE " + qualified(name) + onCluster() + " AS " + qualified(storageName()));
+    client.execute("CREATE TABLE " + qualified(name) + " AS " + qualified(storageName()));
 }
 
 void ClickHouseTable::drop(ClickHouseClient &client, const QString &name) const
 {
-    client.execute("DROP TABLE IF EXISTS " + qualified(name) + onCluster());
+    client.execute("DROP TABLE IF EXISTS " + qualified(name));
 }
 
-void ClickHouseTable::attachPartitionsOf(ClickHouseClient &client, const QString &stage) const
+void ClickHouseTable::moveRowsOf(ClickHouseClient &client, const QString &stage) const
 {
+    if (!m_endpoint.cluster.isEmpty()) {
+        client.execute("INSERT INTO " + readName() + " (" + ColumnList() + ") SELECT " + ColumnList() + " FROM " +
+                       qualified(stage) + " SETTINGS insert_distributed_sync = 1");
+        return;
+    }
     const auto partitions =
         ClickHouseRows(client, "SELECT DISTINCT partition FROM system.parts WHERE active AND database = " +
                          ClickHouseString(m_endpoint.database) + " AND table = " + ClickHouseString(stage));
@@ -114,7 +127,7 @@ void ClickHouseTable::attachPartitionsOf(ClickHouseClient &client, const QString
         // toYYYYMM gives a number: the partition's text is its value.
         if (row.size() != 1 || row[0].empty() || row[0].find_first_not_of("0123456789") != std::string::npos)
             throw StepError(QStringLiteral("unexpected partition of the staged rows"));
-        client.execute("ALTER TABLE " + qualified(storageName()) + onCluster() + " ATTACH PARTITION " + row[0] +
+        client.execute("ALTER TABLE " + qualified(storageName()) + " ATTACH PARTITION " + row[0] +
                        " FROM " + qualified(stage));
     }
 }

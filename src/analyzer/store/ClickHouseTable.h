@@ -29,16 +29,24 @@ public:
     bool exists(ClickHouseClient &client) const;
     // Refuses (StepError) a WWW that has not exactly the eight columns of their types.
     void check(ClickHouseClient &client) const;
-    // Makes WWW where it is missing, then checks it. Throws StepError.
+    // Makes WWW where it is missing (on a cluster: ON CLUSTER, which needs
+    // the servers' distributed DDL), then checks it. Throws StepError.
     void create(ClickHouseClient &client) const;
+    // On a cluster whose servers run no distributed DDL: makes WWW_local and
+    // WWW on the connected server only; run it on every shard. Throws StepError.
+    void createOnThisServer(ClickHouseClient &client) const;
 
-    // A MergeTree table like WWW's storage named name, on every shard. Throws StepError.
+    // A MergeTree table like WWW's storage named name, on the connected server. Throws StepError.
     void createLike(ClickHouseClient &client, const QString &name) const;
     void drop(ClickHouseClient &client, const QString &name) const;
-    // Moves every part of stage into WWW's storage (on every shard), by partition. Throws StepError.
-    void attachPartitionsOf(ClickHouseClient &client, const QString &stage) const;
+    // Moves the rows of stage (made by createLike) into WWW. On one server
+    // its parts are attached by partition, which copies no row; on a cluster
+    // the rows are sent to their shards through WWW, waiting until each
+    // shard holds them. Throws StepError.
+    void moveRowsOf(ClickHouseClient &client, const QString &stage) const;
 
 private:
+    void createTables(ClickHouseClient &client, const std::string &onCluster) const;
     std::string onCluster() const;
 
     ClickHouseEndpoint m_endpoint;
