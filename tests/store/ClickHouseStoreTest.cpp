@@ -10,6 +10,7 @@
 #include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/store/ClickHouseStore.h"
 #include "common/ErrorReport.h"
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
@@ -72,6 +73,7 @@ private slots:
     void unstorableRowsRefused();
     void otherTableRefused();
     void missingDatabaseRefused();
+    void serverGoingAwayFailsTheImport();
 
 private:
     ClickHouseEndpoint inDatabase(const QString &database);
@@ -200,6 +202,37 @@ void ClickHouseStoreTest::missingDatabaseRefused()
     } catch (const StepError &error) {
         QVERIFY2(error.description().contains(u"nowhere"_qs), qPrintable(error.description()));
     }
+}
+
+// The server stops while rows stream: the import fails with a StepError
+// instead of waiting, and abandoning it returns at once.
+void ClickHouseStoreTest::serverGoingAwayFailsTheImport()
+{
+    QString error;
+    const std::unique_ptr<ClickHouseServer> doomed = ClickHouseServer::Start(error);
+    QVERIFY2(doomed, qPrintable(error));
+    const std::unique_ptr<LogStore> store = OpenClickHouseStore(doomed->endpoint());
+    const std::unique_ptr<ImportTarget> target = store->importTarget();
+    target->create();
+    QElapsedTimer timer;
+    timer.start();
+    bool failed = false;
+    try {
+        const std::unique_ptr<RowSink> sink = target->open();
+        const std::string url(200, 'u');
+        for (int i = 0; i < 2'000'000 && !failed; ++i) {
+            sink->append(Row(url));
+            if (i == 20'000)
+                doomed->stop();
+        }
+        sink->commit();
+        target->finish();
+    } catch (const StepError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    target->abandon();
+    QVERIFY2(timer.elapsed() < 20'000, "the failed import took too long");
 }
 
 QTEST_GUILESS_MAIN(ClickHouseStoreTest)
