@@ -107,7 +107,8 @@ private slots:
         // The same handle again and again: its connection is reused.
         for (int i = 0; i < 50; ++i)
             QCOMPARE(client.query("SELECT " + std::to_string(i)), std::to_string(i) + "\n");
-        QCOMPARE(inOther.location(), QStringLiteral("clickhouse://default@127.0.0.1:%1/other").arg(m_server->httpPort()));
+        QCOMPARE(inOther.location(),
+                 QStringLiteral("clickhouse://default@127.0.0.1:%1/other").arg(m_server->httpPort()));
     }
 
     void refusals_data()
@@ -370,6 +371,26 @@ private slots:
         QVERIFY2(largestReceived <= (std::size_t{2} << 20), qPrintable(QString::number(largestReceived)));
         QVERIFY(largestPiece <= (std::size_t{1} << 20) + 64);
         client.execute("DROP TABLE pages");
+    }
+
+    // Two servers as the two shards of one cluster, rows spread by a Distributed table.
+    void cluster()
+    {
+        QString error;
+        const auto shards = ClickHouseServer::StartCluster(2, error);
+        QVERIFY2(shards.size() == 2, qPrintable(error));
+        for (const auto &shard : shards)
+            ClickHouseClient(shard->endpoint())
+                .execute("CREATE TABLE hits_local (n UInt64) ENGINE = MergeTree ORDER BY n");
+        ClickHouseClient first(shards[0]->endpoint());
+        first.execute(std::string("CREATE TABLE hits AS hits_local ENGINE = Distributed(") +
+                      ClickHouseServer::kCluster + ", default, hits_local, n)");
+        first.setSetting("insert_distributed_sync", "1");
+        first.execute("INSERT INTO hits SELECT number FROM system.numbers LIMIT 1000");
+        QCOMPARE(first.query("SELECT count(), sum(n) FROM hits"), std::string("1000\t499500\n"));
+        // Each shard holds its share, chosen by the key: n modulo 2.
+        for (const auto &shard : shards)
+            QCOMPARE(ClickHouseClient(shard->endpoint()).query("SELECT count() FROM hits_local"), std::string("500\n"));
     }
 };
 

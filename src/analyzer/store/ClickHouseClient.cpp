@@ -219,10 +219,23 @@ QString ClickHouseClient::location() const
     return text;
 }
 
+void ClickHouseClient::setSetting(const std::string &name, const std::string &value)
+{
+    const auto same = std::find_if(m_settings.begin(), m_settings.end(),
+                                   [&](const auto &setting) { return setting.first == name; });
+    if (same != m_settings.end())
+        same->second = value;
+    else
+        m_settings.emplace_back(name, value);
+}
+
 std::string ClickHouseClient::urlFor(const std::string &queryId, const std::string &extra) const
 {
-    return "http://" + HostAndPort(m_endpoint).toStdString() +
-           "/?database=" + Escape(m_handle->curl, m_endpoint.database.toStdString()) + "&query_id=" + queryId + extra;
+    std::string url = "http://" + HostAndPort(m_endpoint).toStdString() + "/?database=" +
+                      Escape(m_handle->curl, m_endpoint.database.toStdString()) + "&query_id=" + queryId;
+    for (const auto &[name, value] : m_settings)
+        url += '&' + Escape(m_handle->curl, name) + '=' + Escape(m_handle->curl, value);
+    return url + extra;
 }
 
 void ClickHouseClient::execute(const std::string &sql)

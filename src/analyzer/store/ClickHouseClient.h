@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quilvo {
 
@@ -62,6 +64,11 @@ public:
     // "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is named).
     QString location() const;
 
+    // A server setting for every later request, sent as a URL parameter
+    // (e.g. insert_distributed_sync = 1: an INSERT into a Distributed table
+    // returns once every shard holds its rows). The same name again replaces it.
+    void setSetting(const std::string &name, const std::string &value);
+
     // Every call below throws ClickHouseError (a StepError) with the server's message.
 
     // Runs a statement that returns no rows (CREATE, ALTER, DROP, INSERT ... SELECT).
@@ -97,6 +104,7 @@ private:
     void killQuery(const std::string &queryId) const;
 
     ClickHouseEndpoint m_endpoint;
+    std::vector<std::pair<std::string, std::string>> m_settings;
     std::unique_ptr<Handle> m_handle; // kept between requests: its connection is reused
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_queryIdLock;
