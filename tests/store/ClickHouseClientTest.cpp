@@ -14,6 +14,8 @@
 using namespace quilvo;
 using quilvo::test::ClickHouseServer;
 
+Q_DECLARE_METATYPE(ClickHouseError::Kind)
+
 namespace {
 
 constexpr int kMillionRows = 1'000'000;
@@ -187,38 +189,41 @@ private slots:
         QCOMPARE(whole->serverCode(), 395);
     }
 
-    void serverDown()
+    void noAnswer_data()
     {
-        ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser),
-                                                           QLatin1String(ClickHouseServer::kPassword));
-        endpoint.port = FreePort();
-        ClickHouseClient client(endpoint);
-        QElapsedTimer timer;
-        timer.start();
-        const auto error = ErrorOf([&] { client.query("SELECT 1"); });
-        QVERIFY(error);
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(error->kind(), ClickHouseError::Kind::CannotConnect);
-        const QString text = error->description();
-        QVERIFY2(text.startsWith(QStringLiteral("cannot connect to the ClickHouse server at 127.0.0.1:%1 (")
-                                     .arg(endpoint.port)),
-                 qPrintable(text));
-        QVERIFY2(!text.contains(endpoint.password), qPrintable(text));
-        QVERIFY(!client.location().contains(endpoint.password));
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<int>("withinMs");
+        QTest::addColumn<ClickHouseError::Kind>("kind");
+        QTest::addColumn<QString>("message"); // its start; %1 the port
+        QTest::newRow("server down") << true << 1000 << ClickHouseError::Kind::CannotConnect
+                                     << "cannot connect to the ClickHouse server at 127.0.0.1:%1 (";
+        // The read timeout is 1 s; the server would answer after 3 s.
+        QTest::newRow("server silent") << false << 2500 << ClickHouseError::Kind::NoAnswer
+                                       << "the ClickHouse server did not answer within 1 s";
     }
 
-    void readTimeout()
+    void noAnswer()
     {
-        ClickHouseEndpoint endpoint = m_server->endpoint();
+        QFETCH(bool, serverDown);
+        QFETCH(int, withinMs);
+        QFETCH(ClickHouseError::Kind, kind);
+        QFETCH(QString, message);
+        ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser),
+                                                           QLatin1String(ClickHouseServer::kPassword));
         endpoint.readTimeout = std::chrono::seconds(1);
+        if (serverDown)
+            endpoint.port = FreePort();
         ClickHouseClient client(endpoint);
         QElapsedTimer timer;
         timer.start();
         const auto error = ErrorOf([&] { client.query("SELECT sleep(3)"); });
         QVERIFY(error);
-        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(error->kind(), ClickHouseError::Kind::NoAnswer);
-        QCOMPARE(error->description(), QStringLiteral("the ClickHouse server did not answer within 1 s"));
+        QVERIFY2(timer.elapsed() < withinMs, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(error->kind(), kind);
+        const QString text = error->description();
+        QVERIFY2(text.startsWith(serverDown ? message.arg(endpoint.port) : message), qPrintable(text));
+        QVERIFY2(!text.contains(endpoint.password), qPrintable(text));
+        QVERIFY(!client.location().contains(endpoint.password));
     }
 
     void cancel_data()
