@@ -106,6 +106,13 @@ private slots:
         QCOMPARE(inOther.query("SELECT currentDatabase()"), std::string("other\n"));
         QCOMPARE(client.query("SELECT n, s FROM other.words ORDER BY n FORMAT TabSeparated"),
                  std::string("1\t接続日時\n2\ta\\tb\n"));
+        // Characters that mean something in a URL or a form, in the body and in the INSERT's URL parameter.
+        QCOMPARE(client.query("SELECT 'a&b=c%20+d?#'"), std::string("a&b=c%20+d?#\n"));
+        inOther.insertStreamed("INSERT INTO words /* a&b=c%20+d?# */ FORMAT TabSeparated", [](std::string &piece) {
+            piece += "3\tx&y=%41+\n";
+            return false;
+        });
+        QCOMPARE(inOther.query("SELECT s FROM words WHERE n = 3"), std::string("x&y=%41+\n"));
         // The same handle again and again: its connection is reused.
         for (int i = 0; i < 50; ++i)
             QCOMPARE(client.query("SELECT " + std::to_string(i)), std::to_string(i) + "\n");
@@ -242,8 +249,7 @@ private slots:
         setup.execute("CREATE TABLE IF NOT EXISTS sink (n UInt64) ENGINE = Null");
         ClickHouseClient client(m_server->endpoint());
         std::optional<ClickHouseError> error;
-        QElapsedTimer sinceCancel;
-        qint64 endedAfter = -1;
+        std::chrono::steady_clock::time_point ended;
         std::thread running([&] {
             error = ErrorOf([&] {
                 if (call == 0)
@@ -258,17 +264,18 @@ private slots:
                         return true;
                     });
             });
-            endedAfter = sinceCancel.elapsed();
+            ended = std::chrono::steady_clock::now();
         });
         const bool started = waitForQueries("7771", 1, 5000);
-        sinceCancel.start();
+        const auto cancelled = std::chrono::steady_clock::now();
         client.cancel();
         running.join();
+        const auto endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count();
         QVERIFY(started);
         QVERIFY(error);
         QCOMPARE(error->kind(), ClickHouseError::Kind::Cancelled);
         QCOMPARE(error->description(), QStringLiteral("cancelled"));
-        QVERIFY2(endedAfter < 1500, qPrintable(QString::number(endedAfter)));
+        QVERIFY2(endedAfter < 1500, qPrintable(QString::number(qint64(endedAfter))));
         QVERIFY2(waitForQueries("7771", 0, 2000), "the query still runs on the server");
         // Cancelled stays cancelled until the caller lets it go on.
         const auto later = ErrorOf([&] { client.query("SELECT 1"); });

@@ -309,6 +309,8 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     char curlError[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // Straight to the server: a proxy from the environment would also see the password.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_endpoint.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
@@ -323,6 +325,8 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
     // No "Expect: 100-continue" round trip before a large body; a streamed body goes in chunks.
     curl_slist *headers = curl_slist_append(nullptr, "Expect:");
+    // Not the form type libcurl would name: the body is a statement or rows, never form fields.
+    headers = curl_slist_append(headers, "Content-Type: text/plain; charset=UTF-8");
     if (request.produce)
         headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -350,7 +354,9 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
         return;
     if (request.status >= 400) {
         // Also when the server answered before it took the whole body (a bad row in an INSERT) and closed.
-        const QString text = ServerText(request.body);
+        QString text = ServerText(request.body);
+        if (text.isEmpty())
+            text = QStringLiteral("HTTP status %1").arg(request.status);
         throw ClickHouseError(ClickHouseError::Kind::Refused,
                               QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
     }
@@ -404,6 +410,7 @@ void ClickHouseClient::killQuery(const std::string &queryId) const
     Handle handle;
     CURL *curl = handle.curl;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      std::min(kKillConnectTimeoutMs, static_cast<long>(m_endpoint.connectTimeout.count())));

@@ -39,7 +39,7 @@ public:
         CannotConnect, // "cannot connect to the ClickHouse server at HOST:PORT (...)"
         Refused,       // "the ClickHouse server refused the request: <server text>"
         NoAnswer,      // "the ClickHouse server did not answer within N s"
-        Broken,        // "the connection to the ClickHouse server broke (...)"
+        Broken,        // "the connection to the ClickHouse server at HOST:PORT broke (...)"
         Cancelled,     // "cancelled"
     };
     ClickHouseError(Kind kind, const QString &description, int serverCode = 0)
