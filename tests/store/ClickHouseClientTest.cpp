@@ -113,6 +113,14 @@ private slots:
             return false;
         });
         QCOMPARE(inOther.query("SELECT s FROM words WHERE n = 3"), std::string("x&y=%41+\n"));
+        // A proxy named in the environment is not used: it would see the password, and it is not the server.
+        const QByteArray proxy = QStringLiteral("http://127.0.0.1:%1").arg(FreePort()).toLatin1();
+        qputenv("http_proxy", proxy);
+        qputenv("HTTP_PROXY", proxy);
+        const auto viaProxy = ErrorOf([&] { QCOMPARE(client.query("SELECT 7"), std::string("7\n")); });
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+        QVERIFY2(!viaProxy, qPrintable(viaProxy->description()));
         // The same handle again and again: its connection is reused.
         for (int i = 0; i < 50; ++i)
             QCOMPARE(client.query("SELECT " + std::to_string(i)), std::to_string(i) + "\n");
