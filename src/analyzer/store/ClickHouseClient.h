@@ -4,7 +4,7 @@
 // from another thread (the query is then killed on the server too).
 // The password travels only in the request's authentication, never in a URL,
 // a message or an exception text.
-#include "common/ErrorReport.h"
+#include "analyzer/store/ClickHouseError.h"
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -26,31 +26,7 @@ struct ClickHouseEndpoint {
     QString database = QStringLiteral("default");
     QString cluster;                // empty: one server
     std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds readTimeout{30'000}; // no byte from the server for this long fails the request
-};
-
-// What went wrong with a request. Its StepError number is
-// file_error::kCauseInDescription: the description names the cause itself
-// (the server's own codes would read as file or SQLite numbers), and the
-// server's code is kept apart in serverCode().
-class ClickHouseError : public StepError {
-public:
-    enum class Kind {
-        CannotConnect, // "cannot connect to the ClickHouse server at HOST:PORT (...)"
-        Refused,       // "the ClickHouse server refused the request: <server text>"
-        NoAnswer,      // "the ClickHouse server did not answer within N s"
-        Broken,        // "the connection to the ClickHouse server at HOST:PORT broke (...)"
-        Cancelled,     // "cancelled"
-    };
-    ClickHouseError(Kind kind, const QString &description, int serverCode = 0)
-        : StepError(description, file_error::kCauseInDescription), m_kind(kind), m_serverCode(serverCode) {}
-    Kind kind() const { return m_kind; }
-    // The server's "Code: N" (60 an unknown table, 81 an unknown database,
-    // 193 a wrong password ...), 0 when the server sent none.
-    int serverCode() const { return m_serverCode; }
-private:
-    Kind m_kind;
-    int m_serverCode;
+    std::chrono::milliseconds readTimeout{30'000}; // no byte either way for this long (to a second) fails
 };
 
 class ClickHouseClient {
