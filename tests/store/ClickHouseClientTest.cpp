@@ -292,6 +292,53 @@ private slots:
         QCOMPARE(client.query("SELECT 1"), std::string("1\n"));
     }
 
+    void serverGoesAway_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("rows streamed") << false;
+        QTest::newRow("rows inserted") << true;
+    }
+
+    // A server of its own that crashes in the middle of a request.
+    void serverGoesAway()
+    {
+        QFETCH(bool, inserting);
+        QString error;
+        const auto server = ClickHouseServer::Start(error);
+        QVERIFY2(server, qPrintable(error));
+        ClickHouseClient client(server->endpoint());
+        client.execute("CREATE TABLE sink (n UInt64) ENGINE = Null");
+        std::size_t moved = 0;
+        const auto failure = ErrorOf([&] {
+            const auto crashOnce = [&](std::size_t bytes) {
+                moved += bytes;
+                if (moved > 10'000'000)
+                    server->crash();
+            };
+            if (inserting)
+                client.insertStreamed("INSERT INTO sink FORMAT TabSeparated", [&](std::string &piece) {
+                    for (int i = 0; i < 100'000; ++i)
+                        piece += "12345\n";
+                    crashOnce(piece.size());
+                    return true;
+                });
+            else
+                client.queryStreamed("SELECT number FROM system.numbers", [&](std::string_view piece) {
+                    crashOnce(piece.size());
+                    return true;
+                });
+        });
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), ClickHouseError::Kind::Broken);
+        QVERIFY2(failure->description().startsWith(
+                     QStringLiteral("the connection to the ClickHouse server at 127.0.0.1:%1 broke (")
+                         .arg(server->httpPort())),
+                 qPrintable(failure->description()));
+        // The next request finds nobody there.
+        const auto next = ErrorOf([&] { client.query("SELECT 1"); });
+        QVERIFY(next && next->kind() == ClickHouseError::Kind::CannotConnect);
+    }
+
     void callbackFailures()
     {
         ClickHouseClient client(m_server->endpoint());

@@ -267,4 +267,12 @@ void ClickHouseServer::stop()
     }
 }
 
+void ClickHouseServer::crash()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 } // namespace quilvo::test
