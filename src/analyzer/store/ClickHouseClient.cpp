@@ -69,6 +69,20 @@ int ServerCode(const QString &text)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+ClickHouseError Refusal(std::string_view body)
+{
+    const QString text = ServerText(body);
+    return ClickHouseError(ClickHouseError::Kind::Refused,
+                           QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
+}
+
+void PostStatement(CURL *curl, const std::string &sql)
+{
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sql.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+}
+
 // Where in an answer's end the error the server appended starts, or npos:
 // the first "Code: N" there that opens an exception text, in an answer that
 // ends with a line end as the server's text does.
@@ -246,9 +260,7 @@ void ClickHouseClient::execute(const std::string &sql)
 std::string ClickHouseClient::query(const std::string &sql)
 {
     Request request;
-    curl_easy_reset(m_handle->curl);
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDS, sql.data());
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+    PostStatement(m_handle->curl, sql);
     // The server answers only when the query is done, so an error has its own status, never mixed into rows.
     perform(request, "&wait_end_of_query=1");
     return std::move(request.body);
@@ -260,18 +272,13 @@ void ClickHouseClient::queryStreamed(const std::string &sql,
     Request request;
     request.onData = &onData;
     request.body.reserve(kPieceSize + kHeldTail + kReceiveBufferSize);
-    curl_easy_reset(m_handle->curl);
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDS, sql.data());
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+    PostStatement(m_handle->curl, sql);
     perform(request, {});
     if (request.stopped)
         return;
     const std::size_t error = AppendedErrorStart(request.body);
-    if (error != std::string::npos) {
-        const QString text = ServerText(std::string_view(request.body).substr(error));
-        throw ClickHouseError(ClickHouseError::Kind::Refused,
-                              QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
-    }
+    if (error != std::string::npos)
+        throw Refusal(std::string_view(request.body).substr(error));
     if (!request.body.empty() && !request.handOver(request.body.size()) && request.failure)
         std::rethrow_exception(request.failure);
 }
@@ -352,14 +359,9 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
         throw ClickHouseError(ClickHouseError::Kind::Cancelled, QStringLiteral("cancelled"));
     if (request.stopped)
         return;
-    if (request.status >= 400) {
-        // Also when the server answered before it took the whole body (a bad row in an INSERT) and closed.
-        QString text = ServerText(request.body);
-        if (text.isEmpty())
-            text = QStringLiteral("HTTP status %1").arg(request.status);
-        throw ClickHouseError(ClickHouseError::Kind::Refused,
-                              QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
-    }
+    // Also when the server answered before it took the whole body (a bad row in an INSERT) and closed.
+    if (request.status >= 400)
+        throw Refusal(request.body.empty() ? "HTTP status " + std::to_string(request.status) : request.body);
     if (result == CURLE_OK)
         return;
     const QString detail = QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(result));
