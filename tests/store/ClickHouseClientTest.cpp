@@ -14,6 +14,8 @@
 using namespace quilvo;
 using quilvo::test::ClickHouseServer;
 
+Q_DECLARE_METATYPE(ClickHouseError::Kind)
+
 namespace {
 
 constexpr int kMillionRows = 1'000'000;
@@ -104,10 +106,26 @@ private slots:
         QCOMPARE(inOther.query("SELECT currentDatabase()"), std::string("other\n"));
         QCOMPARE(client.query("SELECT n, s FROM other.words ORDER BY n FORMAT TabSeparated"),
                  std::string("1\t接続日時\n2\ta\\tb\n"));
+        // Characters that mean something in a URL or a form, in the body and in the INSERT's URL parameter.
+        QCOMPARE(client.query("SELECT 'a&b=c%20+d?#'"), std::string("a&b=c%20+d?#\n"));
+        inOther.insertStreamed("INSERT INTO words /* a&b=c%20+d?# */ FORMAT TabSeparated", [](std::string &piece) {
+            piece += "3\tx&y=%41+\n";
+            return false;
+        });
+        QCOMPARE(inOther.query("SELECT s FROM words WHERE n = 3"), std::string("x&y=%41+\n"));
+        // A proxy named in the environment is not used: it would see the password, and it is not the server.
+        const QByteArray proxy = QStringLiteral("http://127.0.0.1:%1").arg(FreePort()).toLatin1();
+        qputenv("http_proxy", proxy);
+        qputenv("HTTP_PROXY", proxy);
+        const auto viaProxy = ErrorOf([&] { QCOMPARE(client.query("SELECT 7"), std::string("7\n")); });
+        qunsetenv("http_proxy");
+        qunsetenv("HTTP_PROXY");
+        QVERIFY2(!viaProxy, qPrintable(viaProxy->description()));
         // The same handle again and again: its connection is reused.
         for (int i = 0; i < 50; ++i)
             QCOMPARE(client.query("SELECT " + std::to_string(i)), std::to_string(i) + "\n");
-        QCOMPARE(inOther.location(), QStringLiteral("clickhouse://default@127.0.0.1:%1/other").arg(m_server->httpPort()));
+        QCOMPARE(inOther.location(),
+                 QStringLiteral("clickhouse://default@127.0.0.1:%1/other").arg(m_server->httpPort()));
     }
 
     void refusals_data()
@@ -186,38 +204,41 @@ private slots:
         QCOMPARE(whole->serverCode(), 395);
     }
 
-    void serverDown()
+    void noAnswer_data()
     {
-        ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser),
-                                                           QLatin1String(ClickHouseServer::kPassword));
-        endpoint.port = FreePort();
-        ClickHouseClient client(endpoint);
-        QElapsedTimer timer;
-        timer.start();
-        const auto error = ErrorOf([&] { client.query("SELECT 1"); });
-        QVERIFY(error);
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(error->kind(), ClickHouseError::Kind::CannotConnect);
-        const QString text = error->description();
-        QVERIFY2(text.startsWith(QStringLiteral("cannot connect to the ClickHouse server at 127.0.0.1:%1 (")
-                                     .arg(endpoint.port)),
-                 qPrintable(text));
-        QVERIFY2(!text.contains(endpoint.password), qPrintable(text));
-        QVERIFY(!client.location().contains(endpoint.password));
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<int>("withinMs");
+        QTest::addColumn<ClickHouseError::Kind>("kind");
+        QTest::addColumn<QString>("message"); // its start; %1 the port
+        QTest::newRow("server down") << true << 1000 << ClickHouseError::Kind::CannotConnect
+                                     << "cannot connect to the ClickHouse server at 127.0.0.1:%1 (";
+        // The read timeout is 1 s; the server would answer after 3 s.
+        QTest::newRow("server silent") << false << 2500 << ClickHouseError::Kind::NoAnswer
+                                       << "the ClickHouse server did not answer within 1 s";
     }
 
-    void readTimeout()
+    void noAnswer()
     {
-        ClickHouseEndpoint endpoint = m_server->endpoint();
+        QFETCH(bool, serverDown);
+        QFETCH(int, withinMs);
+        QFETCH(ClickHouseError::Kind, kind);
+        QFETCH(QString, message);
+        ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser),
+                                                           QLatin1String(ClickHouseServer::kPassword));
         endpoint.readTimeout = std::chrono::seconds(1);
+        if (serverDown)
+            endpoint.port = FreePort();
         ClickHouseClient client(endpoint);
         QElapsedTimer timer;
         timer.start();
         const auto error = ErrorOf([&] { client.query("SELECT sleep(3)"); });
         QVERIFY(error);
-        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(error->kind(), ClickHouseError::Kind::NoAnswer);
-        QCOMPARE(error->description(), QStringLiteral("the ClickHouse server did not answer within 1 s"));
+        QVERIFY2(timer.elapsed() < withinMs, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(error->kind(), kind);
+        const QString text = error->description();
+        QVERIFY2(text.startsWith(serverDown ? message.arg(endpoint.port) : message), qPrintable(text));
+        QVERIFY2(!text.contains(endpoint.password), qPrintable(text));
+        QVERIFY(!client.location().contains(endpoint.password));
     }
 
     void cancel_data()
@@ -236,8 +257,7 @@ private slots:
         setup.execute("CREATE TABLE IF NOT EXISTS sink (n UInt64) ENGINE = Null");
         ClickHouseClient client(m_server->endpoint());
         std::optional<ClickHouseError> error;
-        QElapsedTimer sinceCancel;
-        qint64 endedAfter = -1;
+        std::chrono::steady_clock::time_point ended;
         std::thread running([&] {
             error = ErrorOf([&] {
                 if (call == 0)
@@ -252,23 +272,71 @@ private slots:
                         return true;
                     });
             });
-            endedAfter = sinceCancel.elapsed();
+            ended = std::chrono::steady_clock::now();
         });
         const bool started = waitForQueries("7771", 1, 5000);
-        sinceCancel.start();
+        const auto cancelled = std::chrono::steady_clock::now();
         client.cancel();
         running.join();
+        const auto endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count();
         QVERIFY(started);
         QVERIFY(error);
         QCOMPARE(error->kind(), ClickHouseError::Kind::Cancelled);
         QCOMPARE(error->description(), QStringLiteral("cancelled"));
-        QVERIFY2(endedAfter < 1500, qPrintable(QString::number(endedAfter)));
+        QVERIFY2(endedAfter < 1500, qPrintable(QString::number(qint64(endedAfter))));
         QVERIFY2(waitForQueries("7771", 0, 2000), "the query still runs on the server");
         // Cancelled stays cancelled until the caller lets it go on.
         const auto later = ErrorOf([&] { client.query("SELECT 1"); });
         QVERIFY(later && later->kind() == ClickHouseError::Kind::Cancelled);
         client.resetCancel();
         QCOMPARE(client.query("SELECT 1"), std::string("1\n"));
+    }
+
+    void serverGoesAway_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("rows streamed") << false;
+        QTest::newRow("rows inserted") << true;
+    }
+
+    // A server of its own that crashes in the middle of a request.
+    void serverGoesAway()
+    {
+        QFETCH(bool, inserting);
+        QString error;
+        const auto server = ClickHouseServer::Start(error);
+        QVERIFY2(server, qPrintable(error));
+        ClickHouseClient client(server->endpoint());
+        client.execute("CREATE TABLE sink (n UInt64) ENGINE = Null");
+        std::size_t moved = 0;
+        const auto failure = ErrorOf([&] {
+            const auto crashOnce = [&](std::size_t bytes) {
+                moved += bytes;
+                if (moved > 10'000'000)
+                    server->crash();
+            };
+            if (inserting)
+                client.insertStreamed("INSERT INTO sink FORMAT TabSeparated", [&](std::string &piece) {
+                    for (int i = 0; i < 100'000; ++i)
+                        piece += "12345\n";
+                    crashOnce(piece.size());
+                    return true;
+                });
+            else
+                client.queryStreamed("SELECT number FROM system.numbers", [&](std::string_view piece) {
+                    crashOnce(piece.size());
+                    return true;
+                });
+        });
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), ClickHouseError::Kind::Broken);
+        QVERIFY2(failure->description().startsWith(
+                     QStringLiteral("the connection to the ClickHouse server at 127.0.0.1:%1 broke (")
+                         .arg(server->httpPort())),
+                 qPrintable(failure->description()));
+        // The next request finds nobody there.
+        const auto next = ErrorOf([&] { client.query("SELECT 1"); });
+        QVERIFY(next && next->kind() == ClickHouseError::Kind::CannotConnect);
     }
 
     void callbackFailures()
@@ -370,6 +438,26 @@ private slots:
         QVERIFY2(largestReceived <= (std::size_t{2} << 20), qPrintable(QString::number(largestReceived)));
         QVERIFY(largestPiece <= (std::size_t{1} << 20) + 64);
         client.execute("DROP TABLE pages");
+    }
+
+    // Two servers as the two shards of one cluster, rows spread by a Distributed table.
+    void cluster()
+    {
+        QString error;
+        const auto shards = ClickHouseServer::StartCluster(2, error);
+        QVERIFY2(shards.size() == 2, qPrintable(error));
+        for (const auto &shard : shards)
+            ClickHouseClient(shard->endpoint())
+                .execute("CREATE TABLE hits_local (n UInt64) ENGINE = MergeTree ORDER BY n");
+        ClickHouseClient first(shards[0]->endpoint());
+        first.execute(std::string("CREATE TABLE hits AS hits_local ENGINE = Distributed(") +
+                      ClickHouseServer::kCluster + ", default, hits_local, n)");
+        first.setSetting("insert_distributed_sync", "1");
+        first.execute("INSERT INTO hits SELECT number FROM system.numbers LIMIT 1000");
+        QCOMPARE(first.query("SELECT count(), sum(n) FROM hits"), std::string("1000\t499500\n"));
+        // Each shard holds its share, chosen by the key: n modulo 2.
+        for (const auto &shard : shards)
+            QCOMPARE(ClickHouseClient(shard->endpoint()).query("SELECT count() FROM hits_local"), std::string("500\n"));
     }
 };
 

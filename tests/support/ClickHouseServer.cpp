@@ -44,7 +44,8 @@ bool WriteFile(const QString &path, const QString &text)
 
 QString UsersXml()
 {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray(ClickHouseServer::kPassword), QCryptographicHash::Sha256);
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray(ClickHouseServer::kPassword), QCryptographicHash::Sha256);
     const QString user = QStringLiteral(R"(      <networks><ip>127.0.0.1</ip></networks>
       <profile>default</profile>
       <quota>default</quota>
@@ -264,6 +265,14 @@ void ClickHouseServer::stop()
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+void ClickHouseServer::crash()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
 }
 
 } // namespace quilvo::test

@@ -51,6 +51,8 @@ public:
     std::chrono::milliseconds startupTime() const { return m_startupTime; }
     // Stops the server now (SIGTERM, then SIGKILL): a server going away.
     void stop();
+    // Kills the server at once (SIGKILL): a server that crashes, or a machine that goes down.
+    void crash();
 
 private:
     struct Ports {

@@ -69,6 +69,20 @@ int ServerCode(const QString &text)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+ClickHouseError Refusal(std::string_view body)
+{
+    const QString text = ServerText(body);
+    return ClickHouseError(ClickHouseError::Kind::Refused,
+                           QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
+}
+
+void PostStatement(CURL *curl, const std::string &sql)
+{
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, sql.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+}
+
 // Where in an answer's end the error the server appended starts, or npos:
 // the first "Code: N" there that opens an exception text, in an answer that
 // ends with a line end as the server's text does.
@@ -219,10 +233,23 @@ QString ClickHouseClient::location() const
     return text;
 }
 
+void ClickHouseClient::setSetting(const std::string &name, const std::string &value)
+{
+    const auto same = std::find_if(m_settings.begin(), m_settings.end(),
+                                   [&](const auto &setting) { return setting.first == name; });
+    if (same != m_settings.end())
+        same->second = value;
+    else
+        m_settings.emplace_back(name, value);
+}
+
 std::string ClickHouseClient::urlFor(const std::string &queryId, const std::string &extra) const
 {
-    return "http://" + HostAndPort(m_endpoint).toStdString() +
-           "/?database=" + Escape(m_handle->curl, m_endpoint.database.toStdString()) + "&query_id=" + queryId + extra;
+    std::string url = "http://" + HostAndPort(m_endpoint).toStdString() + "/?database=" +
+                      Escape(m_handle->curl, m_endpoint.database.toStdString()) + "&query_id=" + queryId;
+    for (const auto &[name, value] : m_settings)
+        url += '&' + Escape(m_handle->curl, name) + '=' + Escape(m_handle->curl, value);
+    return url + extra;
 }
 
 void ClickHouseClient::execute(const std::string &sql)
@@ -233,9 +260,7 @@ void ClickHouseClient::execute(const std::string &sql)
 std::string ClickHouseClient::query(const std::string &sql)
 {
     Request request;
-    curl_easy_reset(m_handle->curl);
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDS, sql.data());
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+    PostStatement(m_handle->curl, sql);
     // The server answers only when the query is done, so an error has its own status, never mixed into rows.
     perform(request, "&wait_end_of_query=1");
     return std::move(request.body);
@@ -247,18 +272,13 @@ void ClickHouseClient::queryStreamed(const std::string &sql,
     Request request;
     request.onData = &onData;
     request.body.reserve(kPieceSize + kHeldTail + kReceiveBufferSize);
-    curl_easy_reset(m_handle->curl);
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDS, sql.data());
-    curl_easy_setopt(m_handle->curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(sql.size()));
+    PostStatement(m_handle->curl, sql);
     perform(request, {});
     if (request.stopped)
         return;
     const std::size_t error = AppendedErrorStart(request.body);
-    if (error != std::string::npos) {
-        const QString text = ServerText(std::string_view(request.body).substr(error));
-        throw ClickHouseError(ClickHouseError::Kind::Refused,
-                              QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
-    }
+    if (error != std::string::npos)
+        throw Refusal(std::string_view(request.body).substr(error));
     if (!request.body.empty() && !request.handOver(request.body.size()) && request.failure)
         std::rethrow_exception(request.failure);
 }
@@ -296,6 +316,8 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     char curlError[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // Straight to the server: a proxy from the environment would also see the password.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_endpoint.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
@@ -310,6 +332,8 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
     // No "Expect: 100-continue" round trip before a large body; a streamed body goes in chunks.
     curl_slist *headers = curl_slist_append(nullptr, "Expect:");
+    // Not the form type libcurl would name: the body is a statement or rows, never form fields.
+    headers = curl_slist_append(headers, "Content-Type: text/plain; charset=UTF-8");
     if (request.produce)
         headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -335,12 +359,9 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
         throw ClickHouseError(ClickHouseError::Kind::Cancelled, QStringLiteral("cancelled"));
     if (request.stopped)
         return;
-    if (request.status >= 400) {
-        // Also when the server answered before it took the whole body (a bad row in an INSERT) and closed.
-        const QString text = ServerText(request.body);
-        throw ClickHouseError(ClickHouseError::Kind::Refused,
-                              QStringLiteral("the ClickHouse server refused the request: ") + text, ServerCode(text));
-    }
+    // Also when the server answered before it took the whole body (a bad row in an INSERT) and closed.
+    if (request.status >= 400)
+        throw Refusal(request.body.empty() ? "HTTP status " + std::to_string(request.status) : request.body);
     if (result == CURLE_OK)
         return;
     const QString detail = QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(result));
@@ -391,6 +412,7 @@ void ClickHouseClient::killQuery(const std::string &queryId) const
     Handle handle;
     CURL *curl = handle.curl;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      std::min(kKillConnectTimeoutMs, static_cast<long>(m_endpoint.connectTimeout.count())));

@@ -4,7 +4,7 @@
 // from another thread (the query is then killed on the server too).
 // The password travels only in the request's authentication, never in a URL,
 // a message or an exception text.
-#include "common/ErrorReport.h"
+#include "analyzer/store/ClickHouseError.h"
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quilvo {
 
@@ -24,31 +26,7 @@ struct ClickHouseEndpoint {
     QString database = QStringLiteral("default");
     QString cluster;                // empty: one server
     std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds readTimeout{30'000}; // no byte from the server for this long fails the request
-};
-
-// What went wrong with a request. Its StepError number is
-// file_error::kCauseInDescription: the description names the cause itself
-// (the server's own codes would read as file or SQLite numbers), and the
-// server's code is kept apart in serverCode().
-class ClickHouseError : public StepError {
-public:
-    enum class Kind {
-        CannotConnect, // "cannot connect to the ClickHouse server at HOST:PORT (...)"
-        Refused,       // "the ClickHouse server refused the request: <server text>"
-        NoAnswer,      // "the ClickHouse server did not answer within N s"
-        Broken,        // "the connection to the ClickHouse server broke (...)"
-        Cancelled,     // "cancelled"
-    };
-    ClickHouseError(Kind kind, const QString &description, int serverCode = 0)
-        : StepError(description, file_error::kCauseInDescription), m_kind(kind), m_serverCode(serverCode) {}
-    Kind kind() const { return m_kind; }
-    // The server's "Code: N" (60 an unknown table, 81 an unknown database,
-    // 193 a wrong password ...), 0 when the server sent none.
-    int serverCode() const { return m_serverCode; }
-private:
-    Kind m_kind;
-    int m_serverCode;
+    std::chrono::milliseconds readTimeout{30'000}; // no byte either way for this long (to a second) fails
 };
 
 class ClickHouseClient {
@@ -61,6 +39,11 @@ public:
     const ClickHouseEndpoint &endpoint() const { return m_endpoint; }
     // "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is named).
     QString location() const;
+
+    // A server setting for every later request, sent as a URL parameter
+    // (e.g. insert_distributed_sync = 1: an INSERT into a Distributed table
+    // returns once every shard holds its rows). The same name again replaces it.
+    void setSetting(const std::string &name, const std::string &value);
 
     // Every call below throws ClickHouseError (a StepError) with the server's message.
 
@@ -97,6 +80,7 @@ private:
     void killQuery(const std::string &queryId) const;
 
     ClickHouseEndpoint m_endpoint;
+    std::vector<std::pair<std::string, std::string>> m_settings;
     std::unique_ptr<Handle> m_handle; // kept between requests: its connection is reused
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_queryIdLock;
