@@ -81,7 +81,8 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
             status = 0;
             return std::nullopt;
         }
-        const QString error = TakeArgument(args, i, arguments.view, {QStringLiteral("--password-file")}, own, positional);
+        const QString error =
+            TakeArgument(args, i, arguments.view, {QStringLiteral("--password-file")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;

@@ -22,24 +22,25 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage = std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
-                          "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
-                          "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
-                          "database open command does: the rows of every file in order, duplicates kept,\n"
-                          "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
-                          "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
-                          "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                          "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
-                          "DB.mdb... in their stored order are added to the server's table WWW (made\n"
-                          "where missing) all at once, or none after a failure or an interrupt; or a\n"
-                          "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
-                          "  -o, --output OUT.mdb   the database file to make, or a store\n"
-                          "  --strict               a file that is not a log database of this analyzer\n"
-                          "                         (or cannot be read) fails the merge (exit status 2)\n"
-                          "                         instead of being reported and skipped\n"
-                          "  --help                 show this text\n"
-                          "  --password-file FILE   a server's password (see below)\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
+const std::string usage =
+    std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
+                "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
+                "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
+                "database open command does: the rows of every file in order, duplicates kept,\n"
+                "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
+                "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
+                "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
+                "DB.mdb... in their stored order are added to the server's table WWW (made\n"
+                "where missing) all at once, or none after a failure or an interrupt; or a\n"
+                "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
+                "  -o, --output OUT.mdb   the database file to make, or a store\n"
+                "  --strict               a file that is not a log database of this analyzer\n"
+                "                         (or cannot be read) fails the merge (exit status 2)\n"
+                "                         instead of being reported and skipped\n"
+                "  --help                 show this text\n"
+                "  --password-file FILE   a server's password (see below)\n"
+                "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
     kStoreUsage;
 
 constexpr int kFailure = 1;
@@ -205,15 +206,16 @@ int MergeMany(const MergeArguments &arguments, const QString &temporary)
 // them: a refused one skipped (nullptr) or, strict, ending the merge
 // (nullopt with the exit status in status).
 std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArguments &arguments,
-                                                                  const std::vector<StoreLocation> &inputs,
-                                                                  const QString &unchanged, int &status)
+                                                                 const std::vector<StoreLocation> &inputs,
+                                                                 const QString &unchanged, int &status)
 {
     std::vector<std::unique_ptr<LogStore>> stores;
     for (const StoreLocation &input : inputs) {
         if (const FileLocation *file = FileOf(input)) {
             const MdbKind kind = chkMdbType(file->path);
             if (kind != MdbKind::AnalyzerFile) {
-                PrintRefusal(file->path, kind, arguments.strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
+                PrintRefusal(file->path, kind,
+                             arguments.strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
                 if (arguments.strict) {
                     status = Fail(QStringLiteral("rejected (--strict); %1").arg(unchanged), kUsage);
                     return std::nullopt;
@@ -310,10 +312,10 @@ int Merge(const MergeArguments &arguments)
     if (!temporary.reserve(error))
         return Fail(error, kFailure);
     FileImportTarget target(temporary.path());
-    const int status = !onlyFiles ? CopyStores(arguments, inputs, target,
-                                               QStringLiteral("%1 not written").arg(arguments.output))
-                       : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
-                                                     : MergeMany(arguments, temporary.path());
+    const int status =
+        !onlyFiles ? CopyStores(arguments, inputs, target, QStringLiteral("%1 not written").arg(arguments.output))
+        : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
+                                      : MergeMany(arguments, temporary.path());
     if (status != 0)
         return status;
     LoadedData loaded;
