@@ -6,7 +6,6 @@
 #include "cli/CliOutput.h"
 #include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -181,12 +180,10 @@ int runDump(const QStringList &args)
         return status;
     try {
         QString error;
-        const std::optional<StoreLocation> location = StoreArgument(options->store, options->passwordFile, error);
-        if (!location)
-            return UsageError(error);
-        if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile())
-            return Fail(QStringLiteral("%1: no such file").arg(file->path));
-        return Dump(*options, *OpenLogStore(*location));
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(options->store, options->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return Dump(*options, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

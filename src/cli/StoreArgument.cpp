@@ -1,5 +1,7 @@
 #include "cli/StoreArgument.h"
 #include "analyzer/store/ClickHousePassword.h"
+#include "analyzer/store/LogStore.h"
+#include <QFileInfo>
 
 namespace quilvo::cli {
 
@@ -17,6 +19,22 @@ std::optional<StoreLocation> StoreArgument(const QString &text, const QString &p
     if (location && !FileOf(*location))
         std::get<ClickHouseEndpoint>(*location).password = ReadClickHousePassword(passwordFile);
     return location;
+}
+
+std::unique_ptr<LogStore> OpenStoreArgument(const QString &text, const QString &passwordFile, QString &error,
+                                            int &status)
+{
+    const std::optional<StoreLocation> location = StoreArgument(text, passwordFile, error);
+    if (!location) {
+        status = 2;
+        return nullptr;
+    }
+    if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile()) {
+        error = QStringLiteral("%1: no such file").arg(file->path);
+        status = 1;
+        return nullptr;
+    }
+    return OpenLogStore(*location);
 }
 
 } // namespace quilvo::cli

@@ -9,7 +9,6 @@
 #include "cli/StoreArgument.h"
 #include "cli/ViewOptions.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -205,12 +204,10 @@ int runTally(const QStringList &args)
         return status;
     try {
         QString error;
-        const std::optional<StoreLocation> location = StoreArgument(arguments->path, arguments->passwordFile, error);
-        if (!location)
-            return UsageError(error);
-        if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile())
-            return Fail(QStringLiteral("%1: no such file").arg(file->path));
-        return RunTally(*arguments, *OpenLogStore(*location));
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->path, arguments->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return RunTally(*arguments, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }
