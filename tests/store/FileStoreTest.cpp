@@ -8,6 +8,8 @@
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/store/StoreLocation.h"
+#include "analyzer/store/StoreRowCopy.h"
+#include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallySource.h"
@@ -80,6 +82,7 @@ private slots:
     void sameAsTheFileRoutines();
     void timeThenAllIsByteOrder();
     void importTargetMakesTheFile();
+    void rowsCopiedIntoAnotherStore();
     void refusesOtherTables();
 
 private:
@@ -204,6 +207,31 @@ void FileStoreTest::importTargetMakesTheFile()
     QCOMPARE(store.countDates({}), 2);
     TallySource source(made);
     QVERIFY(source.hasIndex(QStringLiteral("対象URL")));
+}
+
+// A merge through the stores: every value lands in its own column.
+void FileStoreTest::rowsCopiedIntoAnotherStore()
+{
+    FileStore from(path);
+    const QString copy = env.dir() + QStringLiteral("copy.mdb");
+    FileStore to(copy);
+    const std::unique_ptr<ImportTarget> target = to.importTarget();
+    target->create();
+    {
+        const std::unique_ptr<RowSink> sink = target->open();
+        QCOMPARE(AppendStoreRows(from, *sink, [] { return true; }), std::optional<qint64>(3000));
+        sink->commit();
+    }
+    target->finish();
+    QCOMPARE(VisitedRows(to, {}, RowOrder::Stored), VisitedRows(from, {}, RowOrder::Stored));
+
+    const QString part = env.dir() + QStringLiteral("part.mdb");
+    FileImportTarget partTarget(part);
+    partTarget.create();
+    const std::unique_ptr<RowSink> sink = partTarget.open();
+    int asked = 0;
+    QCOMPARE(AppendStoreRows(from, *sink, [&asked] { return ++asked < 10; }), std::nullopt);
+    QCOMPARE(sink->rowsCommitted() + sink->rowsPending(), qint64(10));
 }
 
 void FileStoreTest::refusesOtherTables()
