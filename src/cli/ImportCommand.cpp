@@ -47,9 +47,8 @@ const std::string usage =
                 "  --help                     show this text\n"
                 "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
                 "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
-                "line of the file from 1, blank ones included).\n"
-                "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
-    kStoreUsage;
+                "line of the file from 1, blank ones included).\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;

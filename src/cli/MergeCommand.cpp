@@ -38,10 +38,8 @@ const std::string usage =
                 "  --strict               a file that is not a log database of this analyzer\n"
                 "                         (or cannot be read) fails the merge (exit status 2)\n"
                 "                         instead of being reported and skipped\n"
-                "  --help                 show this text\n"
-                "  --password-file FILE   a server's password (see below)\n"
-                "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
-    kStoreUsage;
+                "  --help                 show this text\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -240,6 +238,7 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
     if (!stores)
         return status;
     int merged = 0;
+    bool stopped = false;
     try {
         target.create();
         {
@@ -247,22 +246,25 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
             for (const std::unique_ptr<LogStore> &store : *stores) {
                 if (!store)
                     continue;
-                const std::optional<qint64> copied = AppendStoreRows(*store, *sink, [] { return !Interrupted(); });
-                if (!copied) {
+                if (!AppendStoreRows(*store, *sink, [] { return !Interrupted(); })) {
                     sink->dropPending();
-                    target.abandon();
-                    return Fail(QStringLiteral("interrupted; %1").arg(unchanged), kFailure);
+                    stopped = true;
+                    break;
                 }
                 sink->commit();
                 ++merged;
             }
         }
-        if (merged == 0) {
+        if (stopped || merged == 0) {
             target.abandon();
-            return Fail(QStringLiteral("no file could be merged; %1").arg(unchanged), kFailure);
+            return Fail(QStringLiteral("%1; %2")
+                            .arg(stopped ? QStringLiteral("interrupted") : QStringLiteral("no file could be merged"),
+                                 unchanged),
+                        kFailure);
         }
         target.finish();
     } catch (const StepError &error) {
+        // The sink is gone by now: its pending rows are given up with the target's.
         target.abandon();
         PrintFailure(target.location(), error.description(), error.number());
         return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
