@@ -6,7 +6,7 @@
 #include "cli/CliOutput.h"
 #include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
+#include <QStringEncoder>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -121,31 +121,40 @@ void AppendHeader(std::string &out)
     out.append("\r\n");
 }
 
-// A value's text as SQLite gives it: integers in decimal, reals with at
-// least one decimal place ("%!.15g"), texts as stored.
-std::string ValueText(const QVariant &value)
+// A value's text as SQLite gives it, into text: integers in decimal, reals
+// with at least one decimal place ("%!.15g"), texts as stored. The buffer is
+// reused from row to row: no allocation per value.
+void ValueText(const QVariant &value, std::string &text, QStringEncoder &utf8)
 {
     switch (value.typeId()) {
     case QMetaType::LongLong:
-        return std::to_string(value.toLongLong());
-    case QMetaType::Double: {
-        std::string text = QByteArray::number(value.toDouble(), 'g', 15).toStdString();
+        text = std::to_string(value.toLongLong());
+        return;
+    case QMetaType::Double:
+        text = QByteArray::number(value.toDouble(), 'g', 15).toStdString();
         if (text.find_first_of(".eEin") == std::string::npos)
             text.append(".0");
-        return text;
+        return;
+    case QMetaType::QString: {
+        const auto &string = *static_cast<const QString *>(value.constData());
+        text.resize(size_t(utf8.requiredSpace(string.size())));
+        text.resize(size_t(utf8.appendToBuffer(text.data(), string) - text.data()));
+        return;
     }
     default:
-        return value.toString().toStdString();
+        text = value.toString().toStdString();
     }
 }
 
-void AppendRow(std::string &out, const StoredRow &row)
+void AppendRow(std::string &out, const StoredRow &row, std::string &text, QStringEncoder &utf8)
 {
     for (int i = 0; i < columnCount; ++i) {
         if (i > 0)
             out.push_back(',');
-        if (row[size_t(i)].isValid())
-            AppendRawCsvField(out, ValueText(row[size_t(i)]));
+        if (row[size_t(i)].isValid()) {
+            ValueText(row[size_t(i)], text, utf8);
+            AppendRawCsvField(out, text);
+        }
     }
     out.append("\r\n");
 }
@@ -158,8 +167,10 @@ int Dump(const DumpOptions &options, LogStore &store)
     if (options.header)
         AppendHeader(out);
     bool written = true;
+    std::string text;
+    QStringEncoder utf8(QStringEncoder::Utf8);
     store.visitRows({}, options.order, [&](const StoredRow &row) {
-        AppendRow(out, row);
+        AppendRow(out, row, text, utf8);
         if (out.size() >= flushSize) {
             written = Write(out);
             out.clear();
@@ -181,12 +192,10 @@ int runDump(const QStringList &args)
         return status;
     try {
         QString error;
-        const std::optional<StoreLocation> location = StoreArgument(options->store, options->passwordFile, error);
-        if (!location)
-            return UsageError(error);
-        if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile())
-            return Fail(QStringLiteral("%1: no such file").arg(file->path));
-        return Dump(*options, *OpenLogStore(*location));
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(options->store, options->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return Dump(*options, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

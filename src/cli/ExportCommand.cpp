@@ -10,7 +10,6 @@
 #include "cli/StoreArgument.h"
 #include "cli/ViewOptions.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -81,7 +80,8 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
             status = 0;
             return std::nullopt;
         }
-        const QString error = TakeArgument(args, i, arguments.view, {QStringLiteral("--password-file")}, own, positional);
+        const QString error =
+            TakeArgument(args, i, arguments.view, {QStringLiteral("--password-file")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;
@@ -149,13 +149,10 @@ int runExport(const QStringList &args)
         return status;
     try {
         QString error;
-        const std::optional<StoreLocation> location =
-            StoreArgument(arguments->database, arguments->passwordFile, error);
-        if (!location)
-            return UsageError(error);
-        if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile())
-            return Fail(QStringLiteral("%1: no such file").arg(file->path));
-        return Export(*arguments, *OpenLogStore(*location));
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->database, arguments->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return Export(*arguments, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

@@ -23,32 +23,32 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage = std::string("usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
-                          "Reads the log files LOG... (NCSA common or IIS W3C extended, also mixed) into a\n"
-                          "new log database OUT.mdb (the table WWW and its three indexes) exactly as the\n"
-                          "analyzer's import does. OUT.mdb is written beside itself as OUT.mdb.part and\n"
-                          "replaced only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                          "  -o, --output OUT.mdb       the database file to make, or a store: a server's\n"
-                          "                             table WWW (made where missing) gains the rows,\n"
-                          "                             all of them or, after a failure or an interrupt,\n"
-                          "                             none\n"
-                          "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
-                          "                             (default: the system's standard offset)\n"
-                          "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
-                          "  --exclude none|images|types:EXT,EXT|non-home\n"
-                          "                             requests left out: none, image files, the listed\n"
-                          "                             extensions (types: alone leaves out nothing),\n"
-                          "                             or every request but home pages\n"
-                          "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
-                          "  --strict                   a malformed line or a file that cannot be read\n"
-                          "                             fails the import (exit status 2) instead of being\n"
-                          "                             reported and skipped\n"
-                          "  --help                     show this text\n"
-                          "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
-                          "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
-                          "line of the file from 1, blank ones included).\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
-    kStoreUsage;
+const std::string usage =
+    std::string("usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
+                "Reads the log files LOG... (NCSA common or IIS W3C extended, also mixed) into a\n"
+                "new log database OUT.mdb (the table WWW and its three indexes) exactly as the\n"
+                "analyzer's import does. OUT.mdb is written beside itself as OUT.mdb.part and\n"
+                "replaced only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                "  -o, --output OUT.mdb       the database file to make, or a store: a server's\n"
+                "                             table WWW (made where missing) gains the rows,\n"
+                "                             all of them or, after a failure or an interrupt,\n"
+                "                             none\n"
+                "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
+                "                             (default: the system's standard offset)\n"
+                "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
+                "  --exclude none|images|types:EXT,EXT|non-home\n"
+                "                             requests left out: none, image files, the listed\n"
+                "                             extensions (types: alone leaves out nothing),\n"
+                "                             or every request but home pages\n"
+                "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
+                "  --strict                   a malformed line or a file that cannot be read\n"
+                "                             fails the import (exit status 2) instead of being\n"
+                "                             reported and skipped\n"
+                "  --help                     show this text\n"
+                "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
+                "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
+                "line of the file from 1, blank ones included).\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -132,8 +132,12 @@ QString TakeOption(ImportArguments &arguments, const QString &name, const QStrin
 std::optional<ImportArguments> ParseArguments(const QStringList &args, int &status)
 {
     ImportArguments arguments;
-    const QStringList valued{QStringLiteral("-o"),          QStringLiteral("--output"),  QStringLiteral("--utc-offset"),
-                             QStringLiteral("--line-ends"), QStringLiteral("--exclude"), QStringLiteral("--home-ext"),
+    const QStringList valued{QStringLiteral("-o"),
+                             QStringLiteral("--output"),
+                             QStringLiteral("--utc-offset"),
+                             QStringLiteral("--line-ends"),
+                             QStringLiteral("--exclude"),
+                             QStringLiteral("--home-ext"),
                              QStringLiteral("--password-file")};
     status = kUsage;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -287,8 +291,8 @@ int NotImported(const CliImportHandler &handler, const QString &unchanged)
 {
     if (handler.rejected)
         return Fail(QStringLiteral("rejected (--strict); %1").arg(unchanged), kUsage);
-    return Fail(QStringLiteral("%1; %2")
-                    .arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), unchanged),
+    return Fail(QStringLiteral("%1; %2").arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"),
+                                             unchanged),
                 kFailure);
 }
 

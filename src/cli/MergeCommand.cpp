@@ -22,25 +22,24 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage = std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
-                          "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
-                          "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
-                          "database open command does: the rows of every file in order, duplicates kept,\n"
-                          "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
-                          "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
-                          "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                          "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
-                          "DB.mdb... in their stored order are added to the server's table WWW (made\n"
-                          "where missing) all at once, or none after a failure or an interrupt; or a\n"
-                          "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
-                          "  -o, --output OUT.mdb   the database file to make, or a store\n"
-                          "  --strict               a file that is not a log database of this analyzer\n"
-                          "                         (or cannot be read) fails the merge (exit status 2)\n"
-                          "                         instead of being reported and skipped\n"
-                          "  --help                 show this text\n"
-                          "  --password-file FILE   a server's password (see below)\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n") +
-    kStoreUsage;
+const std::string usage =
+    std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
+                "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
+                "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
+                "database open command does: the rows of every file in order, duplicates kept,\n"
+                "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
+                "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
+                "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
+                "DB.mdb... in their stored order are added to the server's table WWW (made\n"
+                "where missing) all at once, or none after a failure or an interrupt; or a\n"
+                "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
+                "  -o, --output OUT.mdb   the database file to make, or a store\n"
+                "  --strict               a file that is not a log database of this analyzer\n"
+                "                         (or cannot be read) fails the merge (exit status 2)\n"
+                "                         instead of being reported and skipped\n"
+                "  --help                 show this text\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -205,15 +204,16 @@ int MergeMany(const MergeArguments &arguments, const QString &temporary)
 // them: a refused one skipped (nullptr) or, strict, ending the merge
 // (nullopt with the exit status in status).
 std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArguments &arguments,
-                                                                  const std::vector<StoreLocation> &inputs,
-                                                                  const QString &unchanged, int &status)
+                                                                 const std::vector<StoreLocation> &inputs,
+                                                                 const QString &unchanged, int &status)
 {
     std::vector<std::unique_ptr<LogStore>> stores;
     for (const StoreLocation &input : inputs) {
         if (const FileLocation *file = FileOf(input)) {
             const MdbKind kind = chkMdbType(file->path);
             if (kind != MdbKind::AnalyzerFile) {
-                PrintRefusal(file->path, kind, arguments.strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
+                PrintRefusal(file->path, kind,
+                             arguments.strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
                 if (arguments.strict) {
                     status = Fail(QStringLiteral("rejected (--strict); %1").arg(unchanged), kUsage);
                     return std::nullopt;
@@ -238,6 +238,7 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
     if (!stores)
         return status;
     int merged = 0;
+    bool stopped = false;
     try {
         target.create();
         {
@@ -245,22 +246,25 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
             for (const std::unique_ptr<LogStore> &store : *stores) {
                 if (!store)
                     continue;
-                const std::optional<qint64> copied = AppendStoreRows(*store, *sink, [] { return !Interrupted(); });
-                if (!copied) {
+                if (!AppendStoreRows(*store, *sink, [] { return !Interrupted(); })) {
                     sink->dropPending();
-                    target.abandon();
-                    return Fail(QStringLiteral("interrupted; %1").arg(unchanged), kFailure);
+                    stopped = true;
+                    break;
                 }
                 sink->commit();
                 ++merged;
             }
         }
-        if (merged == 0) {
+        if (stopped || merged == 0) {
             target.abandon();
-            return Fail(QStringLiteral("no file could be merged; %1").arg(unchanged), kFailure);
+            return Fail(QStringLiteral("%1; %2")
+                            .arg(stopped ? QStringLiteral("interrupted") : QStringLiteral("no file could be merged"),
+                                 unchanged),
+                        kFailure);
         }
         target.finish();
     } catch (const StepError &error) {
+        // The sink is gone by now: its pending rows are given up with the target's.
         target.abandon();
         PrintFailure(target.location(), error.description(), error.number());
         return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
@@ -310,10 +314,10 @@ int Merge(const MergeArguments &arguments)
     if (!temporary.reserve(error))
         return Fail(error, kFailure);
     FileImportTarget target(temporary.path());
-    const int status = !onlyFiles ? CopyStores(arguments, inputs, target,
-                                               QStringLiteral("%1 not written").arg(arguments.output))
-                       : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
-                                                     : MergeMany(arguments, temporary.path());
+    const int status =
+        !onlyFiles ? CopyStores(arguments, inputs, target, QStringLiteral("%1 not written").arg(arguments.output))
+        : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
+                                      : MergeMany(arguments, temporary.path());
     if (status != 0)
         return status;
     LoadedData loaded;

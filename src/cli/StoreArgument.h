@@ -4,6 +4,7 @@
 // FILE or the environment, never from the command line.
 #include "analyzer/store/StoreLocation.h"
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace quilvo::cli {
@@ -15,6 +16,12 @@ extern const char *const kStoreUsage;
 // passwordFile); nullopt with the reason in error for a malformed address.
 // Throws StepError for a password file that is refused or unreadable.
 std::optional<StoreLocation> StoreArgument(const QString &text, const QString &passwordFile, QString &error);
+
+// The store named text opened for reading (OpenLogStore), or null with the
+// reason in error and the exit status in status: 2 for a malformed address,
+// 1 for a file that does not exist. Throws StepError.
+std::unique_ptr<LogStore> OpenStoreArgument(const QString &text, const QString &passwordFile, QString &error,
+                                            int &status);
 
 // A database file, not a server.
 inline const FileLocation *FileOf(const StoreLocation &location)

@@ -5,11 +5,10 @@
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "cli/CliCommands.h"
-#include "cli/ViewOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/StoreArgument.h"
+#include "cli/ViewOptions.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,16 +18,16 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage = std::string("usage: quilvo-cli tally url|client-url|url-time|weekday-hour DB.mdb [OPTIONS]\n"
-                                       "Counts the records of the log database DB.mdb (or of a store) as the analyzer's\n"
-                                       "tally windows do and writes what the window shows to stdout as CSV (RFC 4180,\n"
-                                       "UTF-8, CR LF), the column heads first; weekday-hour writes the chart's CSV lines.\n") +
-                           kViewOptionsUsage +
-                           "  --unit hour|date|weekday|month|quarter|year|day   url-time's time unit\n"
-                           "                             (default: from the days the data spans)\n"
-                           "  --average                  weekday-hour: per-day averages instead of totals\n" +
-                           kViewDefaultsUsage + kStoreUsage +
-                           "Exit status: 0 success, 1 failure or a refused tally, 2 bad usage.\n";
+const std::string usage =
+    std::string("usage: quilvo-cli tally url|client-url|url-time|weekday-hour DB.mdb [OPTIONS]\n"
+                "Counts the records of the log database DB.mdb (or of a store) as the analyzer's\n"
+                "tally windows do and writes what the window shows to stdout as CSV (RFC 4180,\n"
+                "UTF-8, CR LF), the column heads first; weekday-hour writes the chart's CSV lines.\n") +
+    kViewOptionsUsage +
+    "  --unit hour|date|weekday|month|quarter|year|day   url-time's time unit\n"
+    "                             (default: from the days the data spans)\n"
+    "  --average                  weekday-hour: per-day averages instead of totals\n" +
+    kViewDefaultsUsage + kStoreUsage + "Exit status: 0 success, 1 failure or a refused tally, 2 bad usage.\n";
 
 enum class TallyKind { Url, ClientUrl, UrlTime, WeekdayHour };
 
@@ -97,8 +96,8 @@ std::optional<TallyArguments> ParseArguments(const QStringList &args, int &statu
             status = 0;
             return std::nullopt;
         }
-        const QString error = TakeArgument(args, i, arguments.view, {QStringLiteral("--unit"), QStringLiteral("--password-file")},
-                                           own, positional);
+        const QString error = TakeArgument(
+            args, i, arguments.view, {QStringLiteral("--unit"), QStringLiteral("--password-file")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;
@@ -205,12 +204,10 @@ int runTally(const QStringList &args)
         return status;
     try {
         QString error;
-        const std::optional<StoreLocation> location = StoreArgument(arguments->path, arguments->passwordFile, error);
-        if (!location)
-            return UsageError(error);
-        if (const FileLocation *file = FileOf(*location); file && !QFileInfo(file->path).isFile())
-            return Fail(QStringLiteral("%1: no such file").arg(file->path));
-        return RunTally(*arguments, *OpenLogStore(*location));
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->path, arguments->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return RunTally(*arguments, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

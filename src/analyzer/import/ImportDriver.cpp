@@ -98,8 +98,7 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     }
     result.outcome = flow == Flow::Cancel ? ImportOutcome::Cancelled : ImportOutcome::Completed;
     m_handler.buildingIndexes();
-    if (runStep(ImportStep::BuildIndex, database, [&] { result.period = m_target.finish(); }) ==
-        StepOutcome::Aborted)
+    if (runStep(ImportStep::BuildIndex, database, [&] { result.period = m_target.finish(); }) == StepOutcome::Aborted)
         return Aborted(result);
     return result;
 }
@@ -237,8 +236,8 @@ ImportDriver::Flow ImportDriver::commitFile(FileState &file)
         m_writer->commit();
         return Flow::Next;
     } catch (const StepError &error) {
-        return recoverStore(
-            file, {ImportStep::CloseDatabase, m_target.location(), 0, error.description(), error.number()});
+        return recoverStore(file,
+                            {ImportStep::CloseDatabase, m_target.location(), 0, error.description(), error.number()});
     }
 }
 

@@ -34,7 +34,8 @@ bool IsUserName(const QString &text)
 
 QString NotPlain(const QString &what, const QString &name, const QString &allowed)
 {
-    return QStringLiteral("the %1 '%2' in the ClickHouse address is not a plain name (%3 only)").arg(what, name, allowed);
+    return QStringLiteral("the %1 '%2' in the ClickHouse address is not a plain name (%3 only)")
+        .arg(what, name, allowed);
 }
 
 std::optional<int> PortOf(const QString &text)
@@ -79,8 +80,8 @@ std::optional<ClickHouseEndpoint> ParseEndpoint(const QString &address, QString 
         const QString portText = authority.mid(colon + 1);
         const std::optional<int> port = PortOf(portText);
         if (!port) {
-            error = QStringLiteral("the port '%1' in the ClickHouse address is not a number from 1 to 65535")
-                        .arg(portText);
+            error =
+                QStringLiteral("the port '%1' in the ClickHouse address is not a number from 1 to 65535").arg(portText);
             return std::nullopt;
         }
         endpoint.port = *port;

@@ -10,7 +10,9 @@ std::optional<qint64> AppendStoreRows(LogStore &from, RowSink &sink, const std::
     qint64 rows = 0;
     bool stopped = false;
     std::array<QByteArray, 8> bytes; // the texts of the row being appended, in UTF-8
-    const auto text = [&bytes](std::size_t column) { return std::string_view(bytes[column].constData(), bytes[column].size()); };
+    const auto text = [&bytes](std::size_t column) {
+        return std::string_view(bytes[column].constData(), bytes[column].size());
+    };
     from.visitRows({}, RowOrder::Stored, [&](const StoredRow &row) {
         for (std::size_t i = 0; i < row.size(); ++i)
             bytes[i] = row[i].isValid() ? row[i].toString().toUtf8() : QByteArray();
