@@ -28,24 +28,30 @@ char Unescaped(char c)
 
 bool TabSeparatedReader::feed(std::string_view piece)
 {
-    for (const char c : piece) {
-        if (m_stopped)
-            return false;
+    size_t pos = 0;
+    while (pos < piece.size() && !m_stopped) {
         if (m_escape) {
-            m_field += Unescaped(c);
+            m_field += Unescaped(piece[pos++]);
             m_escape = false;
-        } else if (c == '\\') {
+            continue;
+        }
+        // The bytes up to the next tab, line end or backslash are the field's as they are.
+        const size_t special = piece.find_first_of("\\\t\n", pos);
+        const size_t end = special == std::string_view::npos ? piece.size() : special;
+        m_field.append(piece.substr(pos, end - pos));
+        pos = end;
+        if (pos == piece.size())
+            break;
+        const char c = piece[pos++];
+        if (c == '\\') {
             m_escape = true;
-        } else if (c == '\t') {
-            m_fields.push_back(std::move(m_field));
-            m_field.clear();
-        } else if (c == '\n') {
-            m_fields.push_back(std::move(m_field));
-            m_field.clear();
+            continue;
+        }
+        m_fields.push_back(std::move(m_field));
+        m_field.clear();
+        if (c == '\n') {
             m_stopped = !m_onRow(m_fields);
             m_fields.clear();
-        } else {
-            m_field += c;
         }
     }
     return !m_stopped;
