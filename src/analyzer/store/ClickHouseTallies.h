@@ -2,9 +2,11 @@
 // The four tallies on a server: plain GROUP BY queries over WWW whose groups
 // become the same results the file's tallies give. Texts group as the file's
 // NOCASE groups them (FoldedKey); a group's text is the smallest of its
-// spellings in byte order, for the URL tally as for the cross tables. The
-// pivots and orders are the file's own code (TextKeyIndex, ValueColumns,
-// AssembleCrossTable, CompareNocase).
+// spellings in byte order, for the URL tally as for the cross tables (the
+// file's URL tally shows the spelling of a group's first record, which a
+// server, having no rowid, cannot tell). The pivots and orders are the
+// file's own code (TextKeyIndex, ValueColumns, AssembleCrossTable,
+// CompareNocase).
 #include "analyzer/store/ClickHouseClient.h"
 #include "analyzer/tally/CrossTable.h"
 #include "analyzer/tally/TimeUnit.h"
