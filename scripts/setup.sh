@@ -10,6 +10,8 @@ packages=(
   iputils-ping traceroute  # the Ping and Tracert run against 127.0.0.1
   poppler-utils  # pdftotext, pdfimages, pdftoppm: the test of the built operation guide
   g++-mingw-w64-x86-64-posix  # the Windows syntax check compiles every source for Windows
+  libcurl4-openssl-dev  # the ClickHouse store's HTTP client
+  clickhouse-server clickhouse-client  # the tests start their own servers on 127.0.0.1
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,12 @@
-// quilvo-cli dump: the rows of WWW as RFC 4180 CSV in UTF-8 on stdout.
+// quilvo-cli dump: the rows of WWW of a store as RFC 4180 CSV in UTF-8 on stdout.
 #include "analyzer/logdb/CsvField.h"
 #include "analyzer/logdb/LogSchema.h"
-#include "analyzer/logdb/SqliteCalls.h"
+#include "analyzer/store/LogStore.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
+#include <QStringEncoder>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,19 +15,27 @@ namespace quilvo::cli {
 
 namespace {
 
-const char *const usage = "usage: quilvo-cli dump [--header] DB.mdb\n"
-                          "Writes the rows of the table WWW of the log database DB.mdb to stdout as CSV\n"
-                          "(RFC 4180, UTF-8, CR LF line ends), in stored order, eight columns, each text\n"
-                          "exactly as stored (export writes CSV for a spreadsheet).\n"
-                          "  --header   write the column names first\n"
-                          "  --help     show this text\n";
+const std::string usage =
+    std::string("usage: quilvo-cli dump [--header] DB.mdb\n"
+                "       quilvo-cli dump [--header] [--order stored|time] [--password-file FILE] STORE\n"
+                "Writes the rows of the table WWW of the log database DB.mdb (or of a store) to\n"
+                "stdout as CSV (RFC 4180, UTF-8, CR LF line ends), eight columns, each text\n"
+                "exactly as stored (export writes CSV for a spreadsheet).\n"
+                "  --header   write the column names first\n"
+                "  --order stored|time   stored: a file's stored order, a server's rows by\n"
+                "             time and then every column (the default); time: by 接続日時,\n"
+                "             then every column in byte order, the same on every store\n"
+                "  --help     show this text\n") +
+    kStoreUsage;
 
 constexpr int columnCount = 8;
 constexpr size_t flushSize = 1 << 20; // bytes buffered before each write to stdout
 
 struct DumpOptions {
     bool header = false;
-    QString path;
+    RowOrder order = RowOrder::Stored;
+    QString store;
+    QString passwordFile;
 };
 
 int Fail(const QString &message)
@@ -37,8 +46,20 @@ int Fail(const QString &message)
 
 int UsageError(const QString &message)
 {
-    std::fprintf(stderr, "quilvo-cli dump: %s\n%s", qPrintable(message), usage);
+    std::fprintf(stderr, "quilvo-cli dump: %s\n%s", qPrintable(message), usage.c_str());
     return 2;
+}
+
+// Takes --order's value; an error text, empty when fine.
+QString TakeOrder(DumpOptions &options, const QString &value)
+{
+    if (value == QLatin1String("stored"))
+        options.order = RowOrder::Stored;
+    else if (value == QLatin1String("time"))
+        options.order = RowOrder::TimeThenAll;
+    else
+        return QStringLiteral("--order wants stored or time, not '%1'").arg(value);
+    return {};
 }
 
 // The options, or nullopt with the exit status in status (0 after --help).
@@ -46,15 +67,30 @@ std::optional<DumpOptions> ParseArguments(const QStringList &args, int &status)
 {
     DumpOptions options;
     QStringList paths;
-    for (const QString &arg : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(usage, stdout);
+            std::fputs(usage.c_str(), stdout);
             status = 0;
             return std::nullopt;
         }
-        if (arg == QLatin1String("--header"))
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        const bool valued = name == QLatin1String("--order") || name == QLatin1String("--password-file");
+        if (arg == QLatin1String("--header")) {
             options.header = true;
-        else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+        } else if (valued) {
+            if (!arg.contains(QLatin1Char('=')) && i + 1 == args.size()) {
+                status = UsageError(QStringLiteral("%1 wants a value").arg(arg));
+                return std::nullopt;
+            }
+            const QString value = arg.contains(QLatin1Char('=')) ? arg.section(QLatin1Char('='), 1) : args[++i];
+            if (name == QLatin1String("--password-file")) {
+                options.passwordFile = value;
+            } else if (const QString error = TakeOrder(options, value); !error.isEmpty()) {
+                status = UsageError(error);
+                return std::nullopt;
+            }
+        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             status = UsageError(QStringLiteral("unknown option '%1'").arg(arg));
             return std::nullopt;
         } else {
@@ -65,22 +101,8 @@ std::optional<DumpOptions> ParseArguments(const QStringList &args, int &status)
         status = UsageError(QStringLiteral("expected one database file"));
         return std::nullopt;
     }
-    options.path = paths.first();
+    options.store = paths.first();
     return options;
-}
-
-// Throws StepError unless the file holds a table WWW of eight columns.
-void CheckLogTable(sqlite3 *db, const QString &path)
-{
-    const QString notLog = QStringLiteral("%1 is not a log database").arg(path);
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM pragma_table_info('WWW')", -1, &raw, nullptr) != SQLITE_OK)
-        ThrowSqliteError(db, notLog);
-    const SqliteStatement count(raw);
-    if (sqlite3_step(count.get()) != SQLITE_ROW)
-        ThrowSqliteError(db, notLog);
-    if (sqlite3_column_int(count.get(), 0) != columnCount)
-        throw StepError(notLog + QStringLiteral(" (no table WWW with eight columns)"));
 }
 
 bool Write(const std::string &bytes)
@@ -99,41 +121,63 @@ void AppendHeader(std::string &out)
     out.append("\r\n");
 }
 
-void AppendRow(std::string &out, sqlite3_stmt *row)
+// A value's text as SQLite gives it, into text: integers in decimal, reals
+// with at least one decimal place ("%!.15g"), texts as stored. The buffer is
+// reused from row to row: no allocation per value.
+void ValueText(const QVariant &value, std::string &text, QStringEncoder &utf8)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        text = std::to_string(value.toLongLong());
+        return;
+    case QMetaType::Double:
+        text = QByteArray::number(value.toDouble(), 'g', 15).toStdString();
+        if (text.find_first_of(".eEin") == std::string::npos)
+            text.append(".0");
+        return;
+    case QMetaType::QString: {
+        const auto &string = *static_cast<const QString *>(value.constData());
+        text.resize(size_t(utf8.requiredSpace(string.size())));
+        text.resize(size_t(utf8.appendToBuffer(text.data(), string) - text.data()));
+        return;
+    }
+    default:
+        text = value.toString().toStdString();
+    }
+}
+
+void AppendRow(std::string &out, const StoredRow &row, std::string &text, QStringEncoder &utf8)
 {
     for (int i = 0; i < columnCount; ++i) {
         if (i > 0)
             out.push_back(',');
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, i));
-        if (text)
-            AppendRawCsvField(out, {text, static_cast<size_t>(sqlite3_column_bytes(row, i))});
+        if (row[size_t(i)].isValid()) {
+            ValueText(row[size_t(i)], text, utf8);
+            AppendRawCsvField(out, text);
+        }
     }
     out.append("\r\n");
 }
 
 // Streams the rows; returns the exit status.
-int Dump(const DumpOptions &options)
+int Dump(const DumpOptions &options, LogStore &store)
 {
-    SqliteHandle db = OpenSqlite(options.path, SqliteOpen::ReadOnly);
-    CheckLogTable(db.get(), options.path);
-    const QString readContext = QStringLiteral("cannot read the rows of %1").arg(options.path);
-    SqliteStatement rows = PrepareSql(db.get(), "SELECT * FROM WWW ORDER BY rowid", readContext);
     std::string out;
     out.reserve(flushSize + 4096);
     if (options.header)
         AppendHeader(out);
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        AppendRow(out, rows.get());
+    bool written = true;
+    std::string text;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    store.visitRows({}, options.order, [&](const StoredRow &row) {
+        AppendRow(out, row, text, utf8);
         if (out.size() >= flushSize) {
-            if (!Write(out))
-                return Fail(QStringLiteral("cannot write to stdout"));
+            written = Write(out);
             out.clear();
         }
-    }
-    if (rc != SQLITE_DONE)
-        ThrowSqliteError(db.get(), readContext);
-    if (!Write(out) || std::fflush(stdout) != 0)
+        return written;
+    });
+    if (!written || !Write(out) || std::fflush(stdout) != 0)
         return Fail(QStringLiteral("cannot write to stdout"));
     return 0;
 }
@@ -146,10 +190,12 @@ int runDump(const QStringList &args)
     const std::optional<DumpOptions> options = ParseArguments(args, status);
     if (!options)
         return status;
-    if (!QFileInfo(options->path).isFile())
-        return Fail(QStringLiteral("%1: no such file").arg(options->path));
     try {
-        return Dump(*options);
+        QString error;
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(options->store, options->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return Dump(*options, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

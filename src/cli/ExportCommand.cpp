@@ -1,18 +1,15 @@
 // quilvo-cli export: the CSV file the list window writes for a view, for
 // scripts: the same rows, columns, texts and bytes (code page 932, CR LF).
-#include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ListWindowText.h"
-#include "analyzer/browse/ViewMeasures.h"
-#include "analyzer/logdb/LogDatabase.h"
+#include "analyzer/browse/TargetFilter.h"
 #include "analyzer/output/CsvRows.h"
 #include "analyzer/output/CsvTextFile.h"
-#include "analyzer/output/ListCsvSource.h"
-#include "analyzer/tally/TallySource.h"
+#include "analyzer/store/LogStore.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/StoreArgument.h"
 #include "cli/ViewOptions.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,23 +20,24 @@ namespace {
 
 const std::string usage =
     std::string("usage: quilvo-cli export [OPTIONS] DB.mdb OUT.csv\n"
-                "Writes the records of a view of the log database DB.mdb to OUT.csv as the\n"
-                "analyzer's list window writes its CSV file (出力): newest first, the columns of\n"
-                "the window with 選択情報のみ ticked (the display options' fields), the texts as\n"
-                "shown, code page 932, CR LF, fields quoted only where they hold a comma, a\n"
-                "double quote or a line break, an apostrophe before a text a spreadsheet would\n"
-                "run as a formula (=, +, @, - before more than a number). OUT.csv is replaced\n"
-                "only once it is complete.\n") +
+                "Writes the records of a view of the log database DB.mdb (or of a store) to\n"
+                "OUT.csv as the analyzer's list window writes its CSV file (出力): newest first,\n"
+                "the columns of the window with 選択情報のみ ticked (the display options'\n"
+                "fields), the texts as shown, code page 932, CR LF, fields quoted only where\n"
+                "they hold a comma, a double quote or a line break, an apostrophe before a text\n"
+                "a spreadsheet would run as a formula (=, +, @, - before more than a number).\n"
+                "OUT.csv is replaced only once it is complete.\n") +
     kViewOptionsUsage +
     "  --heading                  the column names first (見出し行付加)\n"
     "  --all-columns              every column (選択情報のみ unticked)\n" +
-    kViewDefaultsUsage + "Exit status: 0 success, 1 failure or a refused view, 2 bad usage.\n";
+    kViewDefaultsUsage + kStoreUsage + "Exit status: 0 success, 1 failure or a refused view, 2 bad usage.\n";
 
 struct ExportArguments {
     ViewOptions view;
     CsvHeadings headings = CsvHeadings::Without;
     ColumnSelection columns = ColumnSelection::SelectedOnly;
     QString database;
+    QString passwordFile;
     QString output;
 };
 
@@ -62,8 +60,12 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
     QStringList positional;
     // --heading and --all-columns.
     const OwnOption own = [&arguments](const QString &name, const std::optional<QString> &value) {
-        if (value)
-            return std::optional<QString>();
+        if (value) {
+            if (name != QLatin1String("--password-file"))
+                return std::optional<QString>();
+            arguments.passwordFile = *value;
+            return std::optional<QString>(QString());
+        }
         if (name == QLatin1String("--heading"))
             arguments.headings = CsvHeadings::With;
         else if (name == QLatin1String("--all-columns"))
@@ -78,7 +80,8 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
             status = 0;
             return std::nullopt;
         }
-        const QString error = TakeArgument(args, i, arguments.view, {}, own, positional);
+        const QString error =
+            TakeArgument(args, i, arguments.view, {QStringLiteral("--password-file")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;
@@ -96,30 +99,41 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
     return arguments;
 }
 
-int Export(const ExportArguments &arguments)
+int Export(const ExportArguments &arguments, LogStore &store)
 {
-    const LogDatabase db(arguments.database, LogAccess::ReadOnly);
     QString refusal;
-    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, db.database(), false, refusal);
+    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, store, false, refusal);
     if (!setup)
         return Fail(refusal);
     const ViewQueryRow &row = setup->state.ViewQuery(arguments.view.view);
     const AnalyzerSettings &settings = setup->settings;
     const TallyTarget &target = arguments.view.target;
     const SqlCondition targetFilter = TargetFilter(target.choice, target.typedText, setup->targetSettings);
+    const SqlCondition filter = JoinViewAndTarget(row.ViewCondition, targetFilter);
     const DisplayedFieldFlags displayed = SetDisplayedFields(settings.ryakuField);
     QList<int> columns;
-    for (int i = 0; i < int(displayed.size()); ++i)
-        if (ColumnShown(i, arguments.columns, displayed, arguments.view.view))
+    QStringList headings;
+    for (int i = 0; i < int(displayed.size()); ++i) {
+        if (ColumnShown(i, arguments.columns, displayed, arguments.view.view)) {
             columns.append(i);
-    const qint64 count = CountViewRecords(db.database(), row, targetFilter);
-    TallySource rows(arguments.database);
-    ListCsvSource source(rows, ListQuery::FromSelect(ViewSelectQuery(row, targetFilter)), columns, count);
+            headings.append(LogColumnNames()[i]);
+        }
+    }
+    const qint64 count = store.countRecords(filter);
     InstallInterruptHandlers();
     CsvTextFile file(arguments.output);
-    const CsvRowsEnd end =
-        WriteCsvRows(source, file, arguments.headings, [](qint64, qint64) { return !Interrupted(); });
-    if (end == CsvRowsEnd::Stopped)
+    if (arguments.headings == CsvHeadings::With)
+        file.writeLine(headings);
+    CsvRowWriter writer(file, count, [](qint64, qint64) { return !Interrupted(); });
+    bool stopped = false;
+    QStringList texts(columns.size());
+    store.visitRows(filter, RowOrder::ListWindow, [&](const StoredRow &values) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            texts[i] = GridValueText(values[size_t(columns[i])]);
+        stopped = !writer.write(texts);
+        return !stopped;
+    });
+    if (stopped)
         return Fail(QStringLiteral("interrupted; %1 left as it was").arg(arguments.output));
     file.commit();
     return 0;
@@ -133,10 +147,12 @@ int runExport(const QStringList &args)
     const std::optional<ExportArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
-    if (!QFileInfo(arguments->database).isFile())
-        return Fail(QStringLiteral("%1: no such file").arg(arguments->database));
     try {
-        return Export(*arguments);
+        QString error;
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->database, arguments->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return Export(*arguments, *store);
     } catch (const StepError &error) {
         return Fail(CliErrorText(error.description(), error.number()));
     }

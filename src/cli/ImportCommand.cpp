@@ -1,9 +1,13 @@
-// quilvo-cli import: NCSA log files into a new log database, as the analyzer
-// imports them, for scripted imports (cron) and for testing the import.
+// quilvo-cli import: NCSA log files into a new log database (or a server's
+// table), as the analyzer imports them, for scripted imports (cron) and for
+// testing the import.
 #include "analyzer/import/ImportDriver.h"
+#include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/store/LogStore.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/StoreArgument.h"
 #include "common/General.h"
 #include "common/SettingsStore.h"
 #include "common/UtcOffset.h"
@@ -13,33 +17,38 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace quilvo::cli {
 
 namespace {
 
-const char *const usage = "usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
-                          "Reads the log files LOG... (NCSA common or IIS W3C extended, also mixed) into a\n"
-                          "new log database OUT.mdb (the table WWW and its three indexes) exactly as the\n"
-                          "analyzer's import does. OUT.mdb is written beside itself as OUT.mdb.part and\n"
-                          "replaced only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                          "  -o, --output OUT.mdb       the database file to make\n"
-                          "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
-                          "                             (default: the system's standard offset)\n"
-                          "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
-                          "  --exclude none|images|types:EXT,EXT|non-home\n"
-                          "                             requests left out: none, image files, the listed\n"
-                          "                             extensions (types: alone leaves out nothing),\n"
-                          "                             or every request but home pages\n"
-                          "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
-                          "  --strict                   a malformed line or a file that cannot be read\n"
-                          "                             fails the import (exit status 2) instead of being\n"
-                          "                             reported and skipped\n"
-                          "  --help                     show this text\n"
-                          "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
-                          "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
-                          "line of the file from 1, blank ones included).\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
+const std::string usage =
+    std::string("usage: quilvo-cli import -o OUT.mdb [OPTIONS] LOG...\n"
+                "Reads the log files LOG... (NCSA common or IIS W3C extended, also mixed) into a\n"
+                "new log database OUT.mdb (the table WWW and its three indexes) exactly as the\n"
+                "analyzer's import does. OUT.mdb is written beside itself as OUT.mdb.part and\n"
+                "replaced only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                "  -o, --output OUT.mdb       the database file to make, or a store: a server's\n"
+                "                             table WWW (made where missing) gains the rows,\n"
+                "                             all of them or, after a failure or an interrupt,\n"
+                "                             none\n"
+                "  --utc-offset +HHMM|-HHMM   the zone the access times are moved into\n"
+                "                             (default: the system's standard offset)\n"
+                "  --line-ends crlf|lf|cr     how the lines of the logs end\n"
+                "  --exclude none|images|types:EXT,EXT|non-home\n"
+                "                             requests left out: none, image files, the listed\n"
+                "                             extensions (types: alone leaves out nothing),\n"
+                "                             or every request but home pages\n"
+                "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
+                "  --strict                   a malformed line or a file that cannot be read\n"
+                "                             fails the import (exit status 2) instead of being\n"
+                "                             reported and skipped\n"
+                "  --help                     show this text\n"
+                "--line-ends, --exclude and --home-ext default to the analyzer's settings.\n"
+                "Malformed lines are reported on stderr as FILE:LINE: reason (LINE counts every\n"
+                "line of the file from 1, blank ones included).\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -52,6 +61,7 @@ int Fail(const QString &message, int status)
 
 struct ImportArguments {
     QString output;
+    QString passwordFile;
     QStringList logs;
     std::optional<QString> utcOffset;
     std::optional<LineEnding> lineEnding;
@@ -106,6 +116,8 @@ QString TakeOption(ImportArguments &arguments, const QString &name, const QStrin
         } else {
             return QStringLiteral("--exclude wants none, images, types:EXT,EXT or non-home, not '%1'").arg(value);
         }
+    } else if (name == QLatin1String("--password-file")) {
+        arguments.passwordFile = value;
     } else if (name == QLatin1String("--home-ext")) {
         arguments.homeExtensions = ExtensionList(value);
         if (arguments.homeExtensions->isEmpty())
@@ -120,13 +132,18 @@ QString TakeOption(ImportArguments &arguments, const QString &name, const QStrin
 std::optional<ImportArguments> ParseArguments(const QStringList &args, int &status)
 {
     ImportArguments arguments;
-    const QStringList valued{QStringLiteral("-o"),          QStringLiteral("--output"),  QStringLiteral("--utc-offset"),
-                             QStringLiteral("--line-ends"), QStringLiteral("--exclude"), QStringLiteral("--home-ext")};
+    const QStringList valued{QStringLiteral("-o"),
+                             QStringLiteral("--output"),
+                             QStringLiteral("--utc-offset"),
+                             QStringLiteral("--line-ends"),
+                             QStringLiteral("--exclude"),
+                             QStringLiteral("--home-ext"),
+                             QStringLiteral("--password-file")};
     status = kUsage;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(usage, stdout);
+            std::fputs(usage.c_str(), stdout);
             status = 0;
             return std::nullopt;
         }
@@ -145,7 +162,7 @@ std::optional<ImportArguments> ParseArguments(const QStringList &args, int &stat
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
         if (!valued.contains(name)) {
-            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QLatin1String(usage)), kUsage);
+            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QString::fromStdString(usage)), kUsage);
             return std::nullopt;
         }
         if (equals < 0 && i + 1 == args.size()) {
@@ -159,11 +176,11 @@ std::optional<ImportArguments> ParseArguments(const QStringList &args, int &stat
         }
     }
     if (arguments.output.isEmpty()) {
-        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QLatin1String(usage)), kUsage);
+        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QString::fromStdString(usage)), kUsage);
         return std::nullopt;
     }
     if (arguments.logs.isEmpty()) {
-        Fail(QStringLiteral("no log file given\n%1").arg(QLatin1String(usage)), kUsage);
+        Fail(QStringLiteral("no log file given\n%1").arg(QString::fromStdString(usage)), kUsage);
         return std::nullopt;
     }
     return arguments;
@@ -263,10 +280,44 @@ QString UnreadableLog(const QStringList &logs)
     return {};
 }
 
-int Import(const ImportArguments &arguments)
+// The end of a successful import: what was skipped, the loaded period and count.
+int Imported(const CliImportHandler &handler, const ImportResult &result)
 {
-    if (const QString error = UnreadableLog(arguments.logs); !error.isEmpty())
-        return Fail(error, kFailure);
+    if (handler.skippedLines > 0 || handler.skippedFiles > 0)
+        PrintError(QStringLiteral("quilvo-cli import: skipped %1 malformed line(s) and %2 file(s)")
+                       .arg(handler.skippedLines)
+                       .arg(handler.skippedFiles));
+    std::printf("%s\n", EndOfLoadText(result.totalRecords, result.period).toLocal8Bit().constData());
+    return 0;
+}
+
+// A failed, interrupted or rejected import; unchanged: what it left as it was.
+int NotImported(const CliImportHandler &handler, const QString &unchanged)
+{
+    if (handler.rejected)
+        return Fail(QStringLiteral("rejected (--strict); %1").arg(unchanged), kUsage);
+    return Fail(QStringLiteral("%1; %2").arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"),
+                                             unchanged),
+                kFailure);
+}
+
+// Into a server's table: its rows are added only when the whole import completes.
+int ImportIntoServer(const ImportArguments &arguments, const StoreLocation &location)
+{
+    const std::unique_ptr<LogStore> store = OpenLogStore(location);
+    const std::unique_ptr<ImportTarget> target = store->importTarget();
+    CliImportHandler handler(arguments.strict);
+    ImportOptions options = MakeOptions(arguments, QString());
+    options.keepCancelledRows = false;
+    ImportDriver driver(std::move(options), *target, handler);
+    const ImportResult result = driver.GetLogText(arguments.logs);
+    if (result.outcome != ImportOutcome::Completed)
+        return NotImported(handler, QStringLiteral("nothing added to %1").arg(LocationText(location)));
+    return Imported(handler, result);
+}
+
+int ImportIntoFile(const ImportArguments &arguments)
+{
     const QFileInfo output(arguments.output);
     if (output.isDir())
         return Fail(QStringLiteral("%1: is a directory").arg(arguments.output), kFailure);
@@ -282,21 +333,28 @@ int Import(const ImportArguments &arguments)
     CliImportHandler handler(arguments.strict);
     ImportDriver driver(MakeOptions(arguments, temporary.path()), handler);
     const ImportResult result = driver.GetLogText(arguments.logs);
-    if (result.outcome != ImportOutcome::Completed) {
-        if (handler.rejected)
-            return Fail(QStringLiteral("rejected (--strict); %1 not written").arg(arguments.output), kUsage);
-        return Fail(QStringLiteral("%1; %2 not written")
-                        .arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), arguments.output),
-                    kFailure);
-    }
+    if (result.outcome != ImportOutcome::Completed)
+        return NotImported(handler, QStringLiteral("%1 not written").arg(arguments.output));
     if (!temporary.commit(error))
         return Fail(error, kFailure);
-    if (handler.skippedLines > 0 || handler.skippedFiles > 0)
-        PrintError(QStringLiteral("quilvo-cli import: skipped %1 malformed line(s) and %2 file(s)")
-                       .arg(handler.skippedLines)
-                       .arg(handler.skippedFiles));
-    std::printf("%s\n", EndOfLoadText(result.totalRecords, result.period).toLocal8Bit().constData());
-    return 0;
+    return Imported(handler, result);
+}
+
+int Import(const ImportArguments &arguments)
+{
+    if (const QString error = UnreadableLog(arguments.logs); !error.isEmpty())
+        return Fail(error, kFailure);
+    try {
+        QString error;
+        const std::optional<StoreLocation> location = StoreArgument(arguments.output, arguments.passwordFile, error);
+        if (!location)
+            return Fail(error, kUsage);
+        if (FileOf(*location))
+            return ImportIntoFile(arguments);
+        return ImportIntoServer(arguments, *location);
+    } catch (const StepError &failure) {
+        return Fail(CliErrorText(failure.description(), failure.number()), kFailure);
+    }
 }
 
 } // namespace

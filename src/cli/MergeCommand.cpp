@@ -1,31 +1,45 @@
 // quilvo-cli merge: saved log databases into one, as the analyzer's database
-// open command merges several files (GetLogMdb), for scripted merges.
+// open command merges several files (GetLogMdb), for scripted merges; and
+// files into a server's table, or a server's rows into a file, through the stores.
 #include "analyzer/logdb/DatabaseMerge.h"
+#include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/logdb/MdbFile.h"
+#include "analyzer/logdb/RowSink.h"
+#include "analyzer/store/LogStore.h"
+#include "analyzer/store/StoreRowCopy.h"
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
+#include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quilvo::cli {
 
 namespace {
 
-const char *const usage = "usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
-                          "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
-                          "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
-                          "database open command does: the rows of every file in order, duplicates kept,\n"
-                          "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
-                          "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
-                          "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                          "  -o, --output OUT.mdb   the database file to make\n"
-                          "  --strict               a file that is not a log database of this analyzer\n"
-                          "                         (or cannot be read) fails the merge (exit status 2)\n"
-                          "                         instead of being reported and skipped\n"
-                          "  --help                 show this text\n"
-                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
+const std::string usage =
+    std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
+                "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
+                "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
+                "database open command does: the rows of every file in order, duplicates kept,\n"
+                "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
+                "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
+                "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
+                "DB.mdb... in their stored order are added to the server's table WWW (made\n"
+                "where missing) all at once, or none after a failure or an interrupt; or a\n"
+                "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
+                "  -o, --output OUT.mdb   the database file to make, or a store\n"
+                "  --strict               a file that is not a log database of this analyzer\n"
+                "                         (or cannot be read) fails the merge (exit status 2)\n"
+                "                         instead of being reported and skipped\n"
+                "  --help                 show this text\n") +
+    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -38,6 +52,7 @@ int Fail(const QString &message, int status)
 
 struct MergeArguments {
     QString output;
+    QString passwordFile;
     QStringList files;
     bool strict = false;
 };
@@ -50,7 +65,7 @@ std::optional<MergeArguments> ParseArguments(const QStringList &args, int &statu
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(usage, stdout);
+            std::fputs(usage.c_str(), stdout);
             status = 0;
             return std::nullopt;
         }
@@ -67,19 +82,27 @@ std::optional<MergeArguments> ParseArguments(const QStringList &args, int &statu
             arguments.output = args[++i];
         } else if (arg.startsWith(QLatin1String("--output="))) {
             arguments.output = arg.mid(9);
+        } else if (arg == QLatin1String("--password-file")) {
+            if (i + 1 == args.size()) {
+                Fail(QStringLiteral("%1 wants a value").arg(arg), kUsage);
+                return std::nullopt;
+            }
+            arguments.passwordFile = args[++i];
+        } else if (arg.startsWith(QLatin1String("--password-file="))) {
+            arguments.passwordFile = arg.mid(16);
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QLatin1String(usage)), kUsage);
+            Fail(QStringLiteral("unknown option '%1'\n%2").arg(arg, QString::fromStdString(usage)), kUsage);
             return std::nullopt;
         } else {
             arguments.files.append(arg);
         }
     }
     if (arguments.output.isEmpty()) {
-        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QLatin1String(usage)), kUsage);
+        Fail(QStringLiteral("no output file: give -o OUT.mdb\n%1").arg(QString::fromStdString(usage)), kUsage);
         return std::nullopt;
     }
     if (arguments.files.isEmpty()) {
-        Fail(QStringLiteral("no database file given\n%1").arg(QLatin1String(usage)), kUsage);
+        Fail(QStringLiteral("no database file given\n%1").arg(QString::fromStdString(usage)), kUsage);
         return std::nullopt;
     }
     return arguments;
@@ -177,20 +200,124 @@ int MergeMany(const MergeArguments &arguments, const QString &temporary)
     return kFailure;
 }
 
+// The stores of the inputs, in order, files checked as the analyzer checks
+// them: a refused one skipped (nullptr) or, strict, ending the merge
+// (nullopt with the exit status in status).
+std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArguments &arguments,
+                                                                 const std::vector<StoreLocation> &inputs,
+                                                                 const QString &unchanged, int &status)
+{
+    std::vector<std::unique_ptr<LogStore>> stores;
+    for (const StoreLocation &input : inputs) {
+        if (const FileLocation *file = FileOf(input)) {
+            const MdbKind kind = chkMdbType(file->path);
+            if (kind != MdbKind::AnalyzerFile) {
+                PrintRefusal(file->path, kind,
+                             arguments.strict ? QStringLiteral("stopped") : QStringLiteral("skipped"));
+                if (arguments.strict) {
+                    status = Fail(QStringLiteral("rejected (--strict); %1").arg(unchanged), kUsage);
+                    return std::nullopt;
+                }
+                stores.push_back(nullptr);
+                continue;
+            }
+        }
+        stores.push_back(OpenLogStore(input));
+    }
+    return stores;
+}
+
+// Through the stores: the inputs' rows appended to target in order, which
+// makes them the output's when every input was read. unchanged: what a
+// failure leaves as it was.
+int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation> &inputs, ImportTarget &target,
+               const QString &unchanged)
+{
+    int status = 0;
+    auto stores = OpenInputs(arguments, inputs, unchanged, status);
+    if (!stores)
+        return status;
+    int merged = 0;
+    bool stopped = false;
+    try {
+        target.create();
+        {
+            const std::unique_ptr<RowSink> sink = target.open();
+            for (const std::unique_ptr<LogStore> &store : *stores) {
+                if (!store)
+                    continue;
+                if (!AppendStoreRows(*store, *sink, [] { return !Interrupted(); })) {
+                    sink->dropPending();
+                    stopped = true;
+                    break;
+                }
+                sink->commit();
+                ++merged;
+            }
+        }
+        if (stopped || merged == 0) {
+            target.abandon();
+            return Fail(QStringLiteral("%1; %2")
+                            .arg(stopped ? QStringLiteral("interrupted") : QStringLiteral("no file could be merged"),
+                                 unchanged),
+                        kFailure);
+        }
+        target.finish();
+    } catch (const StepError &error) {
+        // The sink is gone by now: its pending rows are given up with the target's.
+        target.abandon();
+        PrintFailure(target.location(), error.description(), error.number());
+        return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
+    }
+    const qsizetype skipped = qsizetype(stores->size()) - merged;
+    if (skipped > 0)
+        PrintError(QStringLiteral("quilvo-cli merge: merged %1 file(s), skipped %2").arg(merged).arg(skipped));
+    return 0;
+}
+
+// Into a server's table WWW; its rows and period after.
+int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output,
+                    const std::vector<StoreLocation> &inputs)
+{
+    const std::unique_ptr<LogStore> store = OpenLogStore(output);
+    const std::unique_ptr<ImportTarget> target = store->importTarget();
+    const int status =
+        CopyStores(arguments, inputs, *target, QStringLiteral("nothing added to %1").arg(LocationText(output)));
+    if (status != 0)
+        return status;
+    std::printf("%s\n", EndOfLoadText(store->countRecords({}), store->readPeriod({})).toLocal8Bit().constData());
+    return 0;
+}
+
 int Merge(const MergeArguments &arguments)
 {
+    QString error;
+    const std::optional<StoreLocation> output = StoreArgument(arguments.output, arguments.passwordFile, error);
+    if (!output)
+        return Fail(error, kUsage);
+    std::vector<StoreLocation> inputs;
+    bool onlyFiles = FileOf(*output) != nullptr;
     for (const QString &file : arguments.files) {
-        if (!QFileInfo::exists(file))
+        const std::optional<StoreLocation> input = StoreArgument(file, arguments.passwordFile, error);
+        if (!input)
+            return Fail(error, kUsage);
+        if (FileOf(*input) && !QFileInfo::exists(file))
             return Fail(QStringLiteral("%1: no such file").arg(file), kFailure);
+        onlyFiles = onlyFiles && FileOf(*input);
+        inputs.push_back(*input);
     }
+    if (!FileOf(*output))
+        return MergeIntoServer(arguments, *output, inputs);
     if (QFileInfo(arguments.output).isDir())
         return Fail(QStringLiteral("%1: is a directory").arg(arguments.output), kFailure);
-    QString error;
     TemporaryOutput temporary(arguments.output);
     if (!temporary.reserve(error))
         return Fail(error, kFailure);
-    const int status = arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
-                                                   : MergeMany(arguments, temporary.path());
+    FileImportTarget target(temporary.path());
+    const int status =
+        !onlyFiles ? CopyStores(arguments, inputs, target, QStringLiteral("%1 not written").arg(arguments.output))
+        : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
+                                      : MergeMany(arguments, temporary.path());
     if (status != 0)
         return status;
     LoadedData loaded;
@@ -214,7 +341,11 @@ int runMerge(const QStringList &args)
     if (!arguments)
         return status;
     InstallInterruptHandlers();
-    return Merge(*arguments);
+    try {
+        return Merge(*arguments);
+    } catch (const StepError &error) {
+        return Fail(CliErrorText(error.description(), error.number()), kFailure);
+    }
 }
 
 } // namespace quilvo::cli

@@ -1,17 +1,15 @@
-// quilvo-cli tally: the four tallies of the analyzer over a database file,
+// quilvo-cli tally: the four tallies of the analyzer over a store (a database file or a server),
 // as RFC 4180 CSV in UTF-8 on stdout, the same texts as the tally windows.
 #include "analyzer/logdb/CsvField.h"
-#include "analyzer/logdb/LogDatabase.h"
-#include "analyzer/tally/CrossTally.h"
+#include "analyzer/store/LogStore.h"
 #include "analyzer/tally/TallyError.h"
 #include "analyzer/tally/TallyGrid.h"
-#include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include "cli/CliCommands.h"
-#include "cli/ViewOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/StoreArgument.h"
+#include "cli/ViewOptions.h"
 #include "common/ErrorReport.h"
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,21 +19,23 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage = std::string("usage: quilvo-cli tally url|client-url|url-time|weekday-hour DB.mdb [OPTIONS]\n"
-                                       "Counts the records of the log database DB.mdb as the analyzer's tally windows\n"
-                                       "do and writes what the window shows to stdout as CSV (RFC 4180, UTF-8, CR LF),\n"
-                                       "the column heads first; weekday-hour writes the chart's CSV lines.\n") +
-                           kViewOptionsUsage +
-                           "  --unit hour|date|weekday|month|quarter|year|day   url-time's time unit\n"
-                           "                             (default: from the days the data spans)\n"
-                           "  --average                  weekday-hour: per-day averages instead of totals\n" +
-                           kViewDefaultsUsage + "Exit status: 0 success, 1 failure or a refused tally, 2 bad usage.\n";
+const std::string usage =
+    std::string("usage: quilvo-cli tally url|client-url|url-time|weekday-hour DB.mdb [OPTIONS]\n"
+                "Counts the records of the log database DB.mdb (or of a store) as the analyzer's\n"
+                "tally windows do and writes what the window shows to stdout as CSV (RFC 4180,\n"
+                "UTF-8, CR LF), the column heads first; weekday-hour writes the chart's CSV lines.\n") +
+    kViewOptionsUsage +
+    "  --unit hour|date|weekday|month|quarter|year|day   url-time's time unit\n"
+    "                             (default: from the days the data spans)\n"
+    "  --average                  weekday-hour: per-day averages instead of totals\n" +
+    kViewDefaultsUsage + kStoreUsage + "Exit status: 0 success, 1 failure or a refused tally, 2 bad usage.\n";
 
 enum class TallyKind { Url, ClientUrl, UrlTime, WeekdayHour };
 
 struct TallyArguments {
     TallyKind kind = TallyKind::Url;
     QString path;
+    QString passwordFile;
     ViewOptions view;
     std::optional<TimeUnit> unit;
     ChartMode mode = ChartMode::Totals;
@@ -64,6 +64,10 @@ std::optional<T> Choose(const QString &value, const QStringList &names, const st
 std::optional<QString> TakeOwnOption(TallyArguments &arguments, const QString &name,
                                      const std::optional<QString> &value)
 {
+    if (name == QLatin1String("--password-file") && value) {
+        arguments.passwordFile = *value;
+        return QString();
+    }
     if (name == QLatin1String("--average") && !value) {
         arguments.mode = ChartMode::Averages;
         return QString();
@@ -93,7 +97,8 @@ std::optional<TallyArguments> ParseArguments(const QStringList &args, int &statu
             status = 0;
             return std::nullopt;
         }
-        const QString error = TakeArgument(args, i, arguments.view, {QStringLiteral("--unit")}, own, positional);
+        const QString error = TakeArgument(
+            args, i, arguments.view, {QStringLiteral("--unit"), QStringLiteral("--password-file")}, own, positional);
         if (!error.isEmpty()) {
             status = UsageError(error);
             return std::nullopt;
@@ -151,16 +156,14 @@ bool WriteLines(const QStringList &lines)
     return Write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString());
 }
 
-int RunTally(const TallyArguments &arguments)
+int RunTally(const TallyArguments &arguments, LogStore &store)
 {
-    // The tally counts the file this connection opened, as a window does.
-    const LogDatabase db(arguments.path, LogAccess::ReadOnly);
     // Only the chart and the default time unit read the all-address
     // measures, which cost a pass over the whole view.
     const bool measure =
         arguments.kind == TallyKind::WeekdayHour || (arguments.kind == TallyKind::UrlTime && !arguments.unit);
     QString refusal;
-    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, db.database(), measure, refusal);
+    const std::optional<ViewSetup> setup = MakeViewSetup(arguments.view, store, measure, refusal);
     if (!setup)
         return Fail(refusal);
     const ViewState &state = setup->state;
@@ -169,23 +172,22 @@ int RunTally(const TallyArguments &arguments)
         if (const std::optional<UserNotice> refusal = CheckChartTarget(target))
             return Fail(refusal->text);
     }
-    TallySource source = TallySource::Of(&db, arguments.path);
     const SqlCondition filter = TallyCondition(state, target, setup->targetSettings);
     bool written = false;
     switch (arguments.kind) {
     case TallyKind::Url:
-        written = WriteGrid(TallyGrid(RunUrlTally(source, filter)));
+        written = WriteGrid(TallyGrid(store.urlTally(filter)));
         break;
     case TallyKind::ClientUrl:
-        written = WriteGrid(TallyGrid(RunClientUrlTally(source, filter)));
+        written = WriteGrid(TallyGrid(store.clientUrlTally(filter)));
         break;
     case TallyKind::UrlTime:
         written = WriteGrid(
-            TallyGrid(RunUrlTimeTally(source, filter, arguments.unit.value_or(DefaultTimeUnit(state.LogSpanDays)))));
+            TallyGrid(store.urlTimeTally(filter, arguments.unit.value_or(DefaultTimeUnit(state.LogSpanDays)))));
         break;
     case TallyKind::WeekdayHour:
         written = WriteLines(ChartCsvLines(
-            ChartValues(RunWeekdayHourTally(source, filter), arguments.mode, state.LogDayCount), CsvHeadings::With));
+            ChartValues(store.weekdayHourTally(filter), arguments.mode, state.LogDayCount), CsvHeadings::With));
         break;
     }
     if (!written || std::fflush(stdout) != 0)
@@ -201,10 +203,12 @@ int runTally(const QStringList &args)
     const std::optional<TallyArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
-    if (!QFileInfo(arguments->path).isFile())
-        return Fail(QStringLiteral("%1: no such file").arg(arguments->path));
     try {
-        return RunTally(*arguments);
+        QString error;
+        const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->path, arguments->passwordFile, error, status);
+        if (!store)
+            return status == 2 ? UsageError(error) : Fail(error);
+        return RunTally(*arguments, *store);
     } catch (const TallyError &error) {
         // The windows' Japanese words are theirs: the command line names the cause in its own.
         return Fail(CliErrorText(error.technical(), error.technicalNumber()));

@@ -1,6 +1,7 @@
 #include "cli/ViewOptions.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/store/LogStore.h"
 #include "common/SettingsStore.h"
 #include <QCoreApplication>
 #include <vector>
@@ -179,7 +180,7 @@ QString CheckViewOptions(const ViewOptions &options)
     return options.weekdays && !options.period ? QStringLiteral("--weekdays needs --period") : QString();
 }
 
-std::optional<ViewSetup> MakeViewSetup(const ViewOptions &options, QSqlDatabase db, bool measureAllAddresses,
+std::optional<ViewSetup> MakeViewSetup(const ViewOptions &options, LogStore &logStore, bool measureAllAddresses,
                                        QString &refusal)
 {
     const SettingsStore store(kAnalyzerApplication);
@@ -217,8 +218,11 @@ std::optional<ViewSetup> MakeViewSetup(const ViewOptions &options, QSqlDatabase 
         }
         setup.state.ViewQuery(kind) = ViewQueryRow::ForCondition(condition.condition);
     }
-    if (measureAllAddresses)
-        MeasureAllAddressView(db, setup.state);
+    if (measureAllAddresses) {
+        const SqlCondition &condition = setup.state.ViewQuery(ViewKind::AllAddresses).ViewCondition;
+        const std::optional<LogPeriod> period = logStore.readPeriod(condition);
+        ApplyAllAddressMeasures(setup.state, period, logStore.countDates(condition));
+    }
     setup.state.CurrentViewKind = options.view;
     setup.state.TargetChoice = options.target.choice;
     setup.state.TargetText = options.target.typedText;

@@ -7,12 +7,15 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/tally/TallyQuery.h"
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <utility>
+
+namespace quilvo {
+class LogStore;
+}
 
 namespace quilvo::cli {
 
@@ -59,10 +62,10 @@ struct ViewSetup {
     TargetFilterSettings targetSettings;
 };
 
-// The view state of options.view on db (ViewQuery rows of the all-address
+// The view state of options.view on store (ViewQuery rows of the all-address
 // view and of the view, the hand-over values), with measureAllAddresses the
-// all-address measures. nullopt with the refusal in refusal.
-std::optional<ViewSetup> MakeViewSetup(const ViewOptions &options, QSqlDatabase db, bool measureAllAddresses,
+// all-address measures. nullopt with the refusal in refusal. Throws StepError.
+std::optional<ViewSetup> MakeViewSetup(const ViewOptions &options, LogStore &store, bool measureAllAddresses,
                                        QString &refusal);
 
 } // namespace quilvo::cli

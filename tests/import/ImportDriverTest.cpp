@@ -2,6 +2,7 @@
 // are not NCSA, cancel after the next stored row, malformed lines, progress.
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/import/RowBatch.h"
+#include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/logdb/LogTableWriter.h"
 #include "support/DatabaseQuery.h"
 #include "support/ScriptedPrompt.h"
@@ -123,6 +124,7 @@ private slots:
     void fileNotNcsa();
     void cancel_data();
     void cancel();
+    void cancelGivesUpTheRows();
     void malformedLine_data();
     void malformedLine();
     void missingFile();
@@ -323,6 +325,30 @@ void ImportDriverTest::cancel()
 
 // A malformed line goes to the error report with its file and line number:
 // Retry parses it again, Ignore skips it, Abort ends without indexes.
+// Where the rows of a cancelled import may not stay (a server's table), the
+// target is abandoned as after an abort: the file keeps no indexes, no period.
+void ImportDriverTest::cancelGivesUpTheRows()
+{
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    prompt.messageAnswers.enqueue(Yes);
+    RecordingHandler handler;
+    handler.cancelAt = [](const Report &r) { return r.stored == 2; };
+    ImportOptions options;
+    options.utcOffsetText = QStringLiteral("+0900");
+    options.keepCancelledRows = false;
+    const QString database = env.dir() + QStringLiteral("target.mdb");
+    FileImportTarget target(database);
+    ImportDriver driver(options, target, handler);
+    const QByteArray lines = Line(1) + "\r\n" + Line(2) + "\r\n" + Line(3) + "\r\n";
+    const ImportResult result = driver.GetLogText({WriteFile(env, QStringLiteral("a.log"), lines)});
+    QCOMPARE(result.outcome, ImportOutcome::Cancelled);
+    QVERIFY(!result.period);
+    QCOMPARE(result.storedRows, 2);
+    QCOMPARE(Indexes(database), QStringList());
+    QCOMPARE(prompt.messages.size(), 1);
+}
+
 void ImportDriverTest::malformedLine_data()
 {
     QTest::addColumn<QList<int>>("answers");

@@ -212,10 +212,16 @@ int LogSpanDays(const std::optional<LogPeriod> &viewPeriod)
 void MeasureAllAddressView(QSqlDatabase db, ViewState &state)
 {
     const SqlCondition &condition = state.ViewQuery(ViewKind::AllAddresses).ViewCondition;
-    if (std::optional<LogPeriod> period = ReadViewPeriod(db, condition))
+    const std::optional<LogPeriod> period = ReadViewPeriod(db, condition);
+    ApplyAllAddressMeasures(state, period, GetRealDayCnt(db, condition));
+}
+
+void ApplyAllAddressMeasures(ViewState &state, const std::optional<LogPeriod> &period, int dayCount)
+{
+    if (period)
         state.ViewPeriod = period;
     state.LogSpanDays = LogSpanDays(state.ViewPeriod);
-    state.LogDayCount = GetRealDayCnt(db, condition);
+    state.LogDayCount = dayCount;
 }
 
 } // namespace quilvo

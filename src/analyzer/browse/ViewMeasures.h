@@ -32,5 +32,7 @@ int LogSpanDays(const std::optional<LogPeriod> &viewPeriod);
 // The all-address view's measures into state, from its ViewQuery row:
 // ViewPeriod (kept when the view is empty), LogSpanDays and LogDayCount.
 void MeasureAllAddressView(QSqlDatabase db, ViewState &state);
+// The same from the view's measured period (ReadViewPeriod) and date count (GetRealDayCnt).
+void ApplyAllAddressMeasures(ViewState &state, const std::optional<LogPeriod> &period, int dayCount);
 
 } // namespace quilvo

@@ -1,9 +1,8 @@
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/import/BatchPipe.h"
 #include "analyzer/import/FileReadTask.h"
-#include "analyzer/logdb/LogTableWriter.h"
-#include "analyzer/logdb/SqliteCalls.h"
-#include <QFileInfo>
+#include "analyzer/logdb/FileImportTarget.h"
+#include "analyzer/logdb/RowSink.h"
 #include <algorithm>
 #include <new>
 #include <thread>
@@ -54,7 +53,13 @@ private:
 } // namespace
 
 ImportDriver::ImportDriver(ImportOptions options, ImportHandler &handler)
-    : m_options(std::move(options)), m_handler(handler), m_pipe(std::make_unique<BatchPipe>())
+    : m_options(std::move(options)), m_ownTarget(std::make_unique<FileImportTarget>(m_options.databasePath)),
+      m_target(*m_ownTarget), m_handler(handler), m_pipe(std::make_unique<BatchPipe>())
+{
+}
+
+ImportDriver::ImportDriver(ImportOptions options, ImportTarget &target, ImportHandler &handler)
+    : m_options(std::move(options)), m_target(target), m_handler(handler), m_pipe(std::make_unique<BatchPipe>())
 {
 }
 
@@ -64,11 +69,10 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
 {
     ImportResult result;
     m_cancelRequested = false;
-    const QString &database = m_options.databasePath;
-    if (runStep(ImportStep::CreateDatabase, database, [&] { MakeLogMdb(database); }) == StepOutcome::Aborted)
+    const QString database = m_target.location();
+    if (runStep(ImportStep::CreateDatabase, database, [&] { m_target.create(); }) == StepOutcome::Aborted)
         return Aborted(result);
-    if (runStep(ImportStep::OpenDatabase, database, [&] { m_writer = std::make_unique<LogTableWriter>(database); }) ==
-        StepOutcome::Aborted)
+    if (runStep(ImportStep::OpenDatabase, database, [&] { m_writer = m_target.open(); }) == StepOutcome::Aborted)
         return Aborted(result);
 
     // Without the table nothing can be stored: the files are not read.
@@ -87,26 +91,21 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     m_writer.reset();
     if (flow == Flow::Abort)
         return Aborted(result);
+    if (flow == Flow::Cancel && !m_options.keepCancelledRows) {
+        m_target.abandon();
+        result.outcome = ImportOutcome::Cancelled;
+        return result;
+    }
     result.outcome = flow == Flow::Cancel ? ImportOutcome::Cancelled : ImportOutcome::Completed;
     m_handler.buildingIndexes();
-    if (runStep(ImportStep::BuildIndex, database, [&] { result.period = MakeLogIndex(database); }) ==
-        StepOutcome::Aborted)
+    if (runStep(ImportStep::BuildIndex, database, [&] { result.period = m_target.finish(); }) == StepOutcome::Aborted)
         return Aborted(result);
     return result;
 }
 
 ImportResult ImportDriver::Aborted(ImportResult result) const
 {
-    // The loader keeps the time index as it goes; an aborted import leaves
-    // the rows without indexes, as one aborted before the load does.
-    try {
-        if (QFileInfo::exists(m_options.databasePath)) {
-            SqliteHandle db = OpenSqlite(m_options.databasePath, SqliteOpen::ReadWrite);
-            DropLogIndexes(db.get(), m_options.databasePath);
-        }
-    } catch (const StepError &) {
-        // The file that refused a write may refuse this one too; it keeps the index.
-    }
+    m_target.abandon();
     result.outcome = ImportOutcome::Aborted;
     return result;
 }
@@ -237,8 +236,8 @@ ImportDriver::Flow ImportDriver::commitFile(FileState &file)
         m_writer->commit();
         return Flow::Next;
     } catch (const StepError &error) {
-        return recoverStore(
-            file, {ImportStep::CloseDatabase, m_options.databasePath, 0, error.description(), error.number()});
+        return recoverStore(file,
+                            {ImportStep::CloseDatabase, m_target.location(), 0, error.description(), error.number()});
     }
 }
 

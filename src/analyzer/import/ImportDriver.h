@@ -18,20 +18,25 @@ namespace quilvo {
 
 class BatchPipe;
 class FileReadTask;
-class LogTableWriter;
+class ImportTarget;
 class RowBatch;
+class RowSink;
 struct LogRow;
 
 struct ImportOptions {
-    QString databasePath;  // the file made anew (WorkDir + "logN.mdb" in the analyzer)
+    QString databasePath;  // the file made anew (WorkDir + "logN.mdb" in the analyzer), without a target given
     QString utcOffsetText; // "+hhmm" / "-hhmm", the zone the access times are moved into
     NotExtList exclusions;
     LineEnding lineEnding = LineEnding::CrLf;
+    // A cancelled import keeps the rows stored (the analyzer), or gives them
+    // up and leaves the target as an aborted import leaves it (a server's
+    // table as it was).
+    bool keepCancelledRows = true;
 };
 
 enum class ImportOutcome {
     Completed, // every file was read or skipped, or storing failed and was ignored
-    Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed
+    Cancelled, // by the file check or confirmCancel(); the stored rows are kept and indexed (see keepCancelledRows)
     Aborted,   // a failed step was answered Abort; the stored rows are kept, not indexed
 };
 
@@ -46,12 +51,16 @@ struct ImportResult {
 
 class ImportDriver {
 public:
+    // Into a new database file at options.databasePath.
     ImportDriver(ImportOptions options, ImportHandler &handler);
+    // Into target, which outlives the driver (options.databasePath is not read).
+    ImportDriver(ImportOptions options, ImportTarget &target, ImportHandler &handler);
     ~ImportDriver();
     ImportDriver(const ImportDriver &) = delete;
     ImportDriver &operator=(const ImportDriver &) = delete;
 
-    // Makes the database, reads files in list order and builds the indexes.
+    // Makes the target's store, reads files in list order and ends the target
+    // (a file: builds the indexes).
     ImportResult GetLogText(const QStringList &files);
 
 private:
@@ -74,7 +83,7 @@ private:
     // read; none on Read, when the file is read.
     static std::optional<Flow> AfterRefusal(FileCheckResult answer);
     StepOutcome runStep(ImportStep step, const QString &path, const std::function<void()> &work);
-    // result marked Aborted, the database left without indexes.
+    // result marked Aborted, the target abandoned (a file: left without indexes).
     ImportResult Aborted(ImportResult result) const;
     Flow readFile(FileState &file);
     Flow readLines(FileState &file, FileReadTask &task);
@@ -88,8 +97,10 @@ private:
     void report(const FileState &file, qint64 position);
 
     ImportOptions m_options;
+    std::unique_ptr<ImportTarget> m_ownTarget; // the file target of the first constructor
+    ImportTarget &m_target;
     ImportHandler &m_handler;
-    std::unique_ptr<LogTableWriter> m_writer;
+    std::unique_ptr<RowSink> m_writer;
     std::unique_ptr<BatchPipe> m_pipe;
     qint64 m_fileLength = 0;
     bool m_cancelRequested = false;

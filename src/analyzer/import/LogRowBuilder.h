@@ -3,7 +3,7 @@
 // taken as UTF-8 (decoded from code page 932 when it is not valid UTF-8),
 // each text cut to its column width, the status replaced by its text and the
 // bytes read as a number.
-#include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/RowSink.h"
 #include <array>
 #include <string>
 #include <string_view>

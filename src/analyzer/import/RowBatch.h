@@ -2,7 +2,7 @@
 // A run of parsed lines handed from the reading thread to the storing thread.
 // The texts are copied into one arena, so a batch allocates nothing once it
 // has been used for a while.
-#include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/RowSink.h"
 #include <QtGlobal>
 #include <array>
 #include <string>

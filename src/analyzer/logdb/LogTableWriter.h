@@ -2,12 +2,12 @@
 // Bulk loading of WWW: one connection, one prepared INSERT that stores a group
 // of rows per step, and commits in runs of rows. The 接続日時 index is kept
 // as the rows arrive (MakeTimeIndex). Used by one thread at a time.
+#include "analyzer/logdb/RowSink.h"
 #include <QString>
 #include <QtGlobal>
 #include <array>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -15,25 +15,12 @@ struct sqlite3_stmt;
 
 namespace quilvo {
 
-// One row in UTF-8 byte views, already cut to the column widths.
-// The views need only stay valid until append() returns.
-struct LogRow {
-    std::string_view clientAddress;
-    std::string_view userName;
-    std::string_view accessTime; // "YYYY-MM-DD HH:MM:SS"
-    qint64 bytes = 0;
-    std::string_view status;
-    std::string_view method;
-    std::string_view url;
-    std::string_view parameters;
-};
-
 // Appended rows are pending until a commit stores them for good; append()
 // commits by itself every kCommitRows rows. A failed write or commit rolls
 // the file back to the last commit, so the file always holds exactly
 // rowsCommitted() sound rows, and throws StepError; the pending rows are kept,
 // so commit() retries them all, or dropPending() gives them up.
-class LogTableWriter {
+class LogTableWriter final : public RowSink {
 public:
     static constexpr int kCommitRows = 8192;
     // Rows per INSERT statement: fewer steps through the engine per row.
@@ -42,15 +29,15 @@ public:
     // Opens the database at path (made by MakeLogMdb) for loading and makes
     // its 接続日時 index where missing. Throws StepError.
     explicit LogTableWriter(const QString &path);
-    ~LogTableWriter(); // commits the pending rows; a failure keeps the rows committed before
+    ~LogTableWriter() override; // commits the pending rows; a failure keeps the rows committed before
     LogTableWriter(const LogTableWriter &) = delete;
     LogTableWriter &operator=(const LogTableWriter &) = delete;
 
-    void append(const LogRow &row); // throws StepError (disk full, I/O error)
-    void commit();                  // throws StepError
-    void dropPending();
-    qint64 rowsCommitted() const { return m_committed; }
-    qint64 rowsPending() const { return static_cast<qint64>(m_pending.size()); }
+    void append(const LogRow &row) override; // throws StepError (disk full, I/O error)
+    void commit() override;                  // throws StepError
+    void dropPending() override;
+    qint64 rowsCommitted() const override { return m_committed; }
+    qint64 rowsPending() const override { return static_cast<qint64>(m_pending.size()); }
 
     // Test seam: when set, asked before every write to the file; a nonzero
     // SQLite result code makes that write fail as if the engine had returned it.

@@ -1,28 +1,8 @@
 #include "analyzer/output/ListCsvSource.h"
 #include "analyzer/browse/ListWindowText.h"
 #include "analyzer/tally/TallySource.h"
-#include <QVariant>
 
 namespace quilvo {
-
-namespace {
-
-// A column's value as the Qt driver gives it to the grid's model.
-QVariant ColumnValue(sqlite3_stmt *row, int column)
-{
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(row, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(row, column));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(ColumnText(row, column)));
-    }
-}
-
-} // namespace
 
 ListCsvSource::ListCsvSource(TallySource &db, ListQuery query, QList<int> columns, qint64 rowCount)
     : m_db(db), m_query(std::move(query)), m_columns(std::move(columns)), m_rowCount(rowCount)

@@ -21,6 +21,11 @@ using StoreLocation = std::variant<FileLocation, ClickHouseEndpoint>;
 // see ClickHousePassword.
 std::optional<StoreLocation> ParseStoreLocation(const QString &text, QString &error);
 
+// The store as messages name it: the path, or
+// "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is
+// named), never with the password.
+QString LocationText(const StoreLocation &location);
+
 // The store at location, opened for reading (a file: read-only; a server: its
 // table WWW checked). Throws StepError.
 std::unique_ptr<LogStore> OpenLogStore(const StoreLocation &location);

@@ -243,6 +243,20 @@ std::string_view ColumnText(sqlite3_stmt *statement, int column)
     return {text, size_t(sqlite3_column_bytes(statement, column))};
 }
 
+QVariant ColumnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(ColumnText(statement, column)));
+    }
+}
+
 std::string_view ValueText(RecordValues values, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[column]));

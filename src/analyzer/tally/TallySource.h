@@ -8,6 +8,7 @@
 #include "common/FileIdentity.h"
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -123,6 +124,9 @@ private:
 
 // The text of a result column as UTF-8 bytes; NULL reads as empty text.
 std::string_view ColumnText(sqlite3_stmt *statement, int column);
+// A result column's value as the Qt driver gives it to the grid's model:
+// qlonglong, double, QString (UTF-8 text and blobs), invalid for NULL.
+QVariant ColumnValue(sqlite3_stmt *statement, int column);
 // The same of a visited record's column.
 std::string_view ValueText(RecordValues values, int column);
 inline qint64 ValueInt64(RecordValues values, int column)

@@ -1,0 +1,80 @@
+#include "analyzer/store/ClickHouseImportTarget.h"
+#include "analyzer/store/ClickHouseInsertStream.h"
+#include "analyzer/store/ClickHouseRowSink.h"
+#include "analyzer/store/ClickHouseRows.h"
+#include "common/ErrorReport.h"
+#include <QUuid>
+
+namespace quilvo {
+
+ClickHouseImportTarget::ClickHouseImportTarget(const ClickHouseEndpoint &endpoint)
+    : m_endpoint(endpoint), m_client(endpoint), m_table(endpoint)
+{
+}
+
+ClickHouseImportTarget::~ClickHouseImportTarget()
+{
+    if (m_stream || !m_stage.isEmpty())
+        abandon();
+}
+
+void ClickHouseImportTarget::create()
+{
+    m_table.create(m_client);
+    // One stage per import: two imports at once never share one.
+    m_stage = QStringLiteral("WWW_stage_") + QUuid::createUuid().toString(QUuid::Id128);
+    m_table.createLike(m_client, m_stage);
+}
+
+std::unique_ptr<RowSink> ClickHouseImportTarget::open()
+{
+    if (m_stage.isEmpty() || m_stream)
+        throw StepError(QStringLiteral("the import into %1 is not ready for rows").arg(location()));
+    m_stream = std::make_unique<ClickHouseInsertStream>(
+        m_endpoint, "INSERT INTO " + m_table.qualified(m_stage) + " (" + ClickHouseTable::ColumnList() +
+                        ") FORMAT RowBinary");
+    return std::make_unique<ClickHouseRowSink>(*m_stream);
+}
+
+std::optional<LogPeriod> ClickHouseImportTarget::finish()
+{
+    if (m_stream) {
+        m_stream->finish();
+        m_stream.reset();
+    }
+    m_table.moveRowsOf(m_client, m_stage);
+    m_table.drop(m_client, m_stage);
+    m_stage.clear();
+    return ReadClickHousePeriod(m_client, "SELECT toString(min(`接続日時`)), toString(max(`接続日時`)), count() FROM " +
+                                              m_table.readName());
+}
+
+void ClickHouseImportTarget::abandon() noexcept
+{
+    if (m_stream) {
+        m_stream->cancel();
+        m_stream.reset();
+    }
+    if (m_stage.isEmpty())
+        return;
+    try {
+        m_table.drop(m_client, m_stage);
+    } catch (const StepError &) {
+        // The server is gone: the stage stays behind, outside WWW, named as a stage.
+    }
+    m_stage.clear();
+}
+
+std::optional<LogPeriod> ReadClickHousePeriod(ClickHouseClient &client, const std::string &sql)
+{
+    const auto rows = ClickHouseRows(client, sql);
+    if (rows.size() != 1 || rows[0].size() != 3)
+        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the period query"));
+    if (ClickHouseNumber(rows[0][2]) == 0)
+        return std::nullopt;
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return LogPeriod{QDateTime::fromString(QString::fromStdString(rows[0][0]), format),
+                     QDateTime::fromString(QString::fromStdString(rows[0][1]), format)};
+}
+
+} // namespace quilvo

@@ -1,0 +1,57 @@
+#include "analyzer/store/ClickHouseRows.h"
+#include "common/ErrorReport.h"
+#include <charconv>
+#include <exception>
+
+namespace quilvo {
+
+void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, const TabSeparatedReader::RowHandler &onRow)
+{
+    // Nothing may be thrown through the HTTP library's callback: kept and rethrown after it.
+    std::exception_ptr failure;
+    bool stopped = false;
+    TabSeparatedReader reader([&](const std::vector<std::string> &fields) {
+        try {
+            stopped = !onRow(fields);
+        } catch (...) {
+            failure = std::current_exception();
+            stopped = true;
+        }
+        return !stopped;
+    });
+    client.queryStreamed(sql + " FORMAT TabSeparated", [&reader](std::string_view piece) { return reader.feed(piece); });
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!stopped && !reader.atRowEnd())
+        throw StepError(QStringLiteral("the answer of the ClickHouse server ended inside a row"));
+}
+
+std::vector<std::vector<std::string>> ClickHouseRows(ClickHouseClient &client, const std::string &sql)
+{
+    std::vector<std::vector<std::string>> rows;
+    ForEachClickHouseRow(client, sql, [&rows](const std::vector<std::string> &fields) {
+        rows.push_back(fields);
+        return true;
+    });
+    return rows;
+}
+
+qint64 ClickHouseScalar(ClickHouseClient &client, const std::string &sql)
+{
+    const auto rows = ClickHouseRows(client, sql);
+    if (rows.size() != 1 || rows[0].size() != 1)
+        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a count"));
+    return ClickHouseNumber(rows[0][0]);
+}
+
+qint64 ClickHouseNumber(const std::string &field)
+{
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size())
+        throw StepError(QStringLiteral("unexpected number '%1' in the answer of the ClickHouse server")
+                            .arg(QString::fromStdString(field.substr(0, 40))));
+    return value;
+}
+
+} // namespace quilvo

@@ -1,0 +1,42 @@
+#pragma once
+// The four tallies on a server: plain GROUP BY queries over WWW whose groups
+// become the same results the file's tallies give. Texts group as the file's
+// NOCASE groups them (FoldedKey); a group's text is the smallest of its
+// spellings in byte order, for the URL tally as for the cross tables (the
+// file's URL tally shows the spelling of a group's first record, which a
+// server, having no rowid, cannot tell). The pivots and orders are the
+// file's own code (TextKeyIndex, ValueColumns, AssembleCrossTable,
+// CompareNocase).
+#include "analyzer/store/ClickHouseClient.h"
+#include "analyzer/tally/CrossTable.h"
+#include "analyzer/tally/TimeUnit.h"
+#include "analyzer/tally/UrlTally.h"
+#include "analyzer/tally/WeekdayHourTally.h"
+#include <string>
+#include <vector>
+
+namespace quilvo {
+
+// The grouping key of a text column as NOCASE compares it: lower(), and for
+// a text holding NUL (after which NOCASE compares lengths only) the part up
+// to the first NUL followed by the length.
+std::string FoldedKey(const std::string &column);
+
+// from: the table; where: a ClickHouse condition (ClickHouseCondition).
+class ClickHouseTallies {
+public:
+    ClickHouseTallies(ClickHouseClient &client, std::string from) : m_client(client), m_from(std::move(from)) {}
+
+    std::vector<UrlCount> urlTally(const std::string &where);
+    CrossTable clientUrlTally(const std::string &where);
+    CrossTable urlTimeTally(const std::string &where, TimeUnit unit);
+    WeekdayHourCounts weekdayHourTally(const std::string &where);
+
+private:
+    void forEachRow(const std::string &sql, const std::function<void(const std::vector<std::string> &)> &row);
+
+    ClickHouseClient &m_client;
+    std::string m_from;
+};
+
+} // namespace quilvo
