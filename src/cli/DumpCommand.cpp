@@ -17,7 +17,7 @@ namespace {
 
 const std::string usage =
     std::string("usage: quilvo-cli dump [--header] DB.mdb\n"
-                "       quilvo-cli dump [--header] [--order stored|time] [--password-file FILE] STORE\n"
+                "       quilvo-cli dump [--header] [--order stored|time] [--password-file F] STORE\n"
                 "Writes the rows of the table WWW of the log database DB.mdb (or of a store) to\n"
                 "stdout as CSV (RFC 4180, UTF-8, CR LF line ends), eight columns, each text\n"
                 "exactly as stored (export writes CSV for a spreadsheet).\n"

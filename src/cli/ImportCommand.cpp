@@ -280,14 +280,14 @@ QString UnreadableLog(const QStringList &logs)
     return {};
 }
 
-// The end of a successful import: what was skipped, the loaded period and count.
-int Imported(const CliImportHandler &handler, const ImportResult &result)
+// The end of a successful import: what was skipped, the period and count of the store.
+int Imported(const CliImportHandler &handler, qint64 totalRecords, const std::optional<LogPeriod> &period)
 {
     if (handler.skippedLines > 0 || handler.skippedFiles > 0)
         PrintError(QStringLiteral("quilvo-cli import: skipped %1 malformed line(s) and %2 file(s)")
                        .arg(handler.skippedLines)
                        .arg(handler.skippedFiles));
-    std::printf("%s\n", EndOfLoadText(result.totalRecords, result.period).toLocal8Bit().constData());
+    std::printf("%s\n", EndOfLoadText(totalRecords, period).toLocal8Bit().constData());
     return 0;
 }
 
@@ -313,7 +313,8 @@ int ImportIntoServer(const ImportArguments &arguments, const StoreLocation &loca
     const ImportResult result = driver.GetLogText(arguments.logs);
     if (result.outcome != ImportOutcome::Completed)
         return NotImported(handler, QStringLiteral("nothing added to %1").arg(LocationText(location)));
-    return Imported(handler, result);
+    // The table may have held rows before: its whole count goes with its whole period.
+    return Imported(handler, store->countRecords({}), result.period);
 }
 
 int ImportIntoFile(const ImportArguments &arguments)
@@ -337,7 +338,7 @@ int ImportIntoFile(const ImportArguments &arguments)
         return NotImported(handler, QStringLiteral("%1 not written").arg(arguments.output));
     if (!temporary.commit(error))
         return Fail(error, kFailure);
-    return Imported(handler, result);
+    return Imported(handler, result.totalRecords, result.period);
 }
 
 int Import(const ImportArguments &arguments)

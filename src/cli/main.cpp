@@ -8,11 +8,13 @@ namespace {
 const char *usage =
     "usage: quilvo-cli COMMAND [OPTIONS] ...\n"
     "commands:\n"
-    "  import   read NCSA log files into a database file\n"
-    "  merge    merge log database files into one database file\n"
-    "  dump     write the rows of a database file as CSV\n"
-    "  tally    count the records of a database file as the tally windows do\n"
-    "  export   write a view of a database file to a CSV file as the list window does\n"
+    "  import   read NCSA log files into a database file (or a ClickHouse server)\n"
+    "  merge    merge log database files into one database file (or a server's table, or back)\n"
+    "  dump     write the rows of a database file (or a server's) as CSV\n"
+    "  tally    count the records of a database file (or a server's) as the tally windows do\n"
+    "  export   write a view of a database file (or a server's) to a CSV file as the list window does\n"
+    "a server is named clickhouse://[user@]host[:port]/database[?cluster=NAME], its password\n"
+    "taken from --password-file FILE or the environment variable QUILVO_CLICKHOUSE_PASSWORD\n"
     "import, tally and export take their defaults from the analyzer's stored options: line ends,\n"
     "exclusions, list columns, private address patterns, default documents and home-page extensions\n"
     "run 'quilvo-cli COMMAND --help' for the options of a command\n";
