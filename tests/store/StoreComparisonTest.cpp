@@ -11,13 +11,12 @@
 #include "analyzer/browse/TargetFilter.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/ViewState.h"
-#include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/store/FileStore.h"
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-#include <map>
+#include <algorithm>
 #include <memory>
 
 using namespace quilvo;
@@ -33,7 +32,8 @@ const QStringList kFixedSettings{QStringLiteral("--private"), QStringLiteral("10
 
 // Lines whose texts differ only in letter case (ASCII and beyond), hold
 // quotes, backslashes and Japanese, and fall on every weekday and hour of
-// two months, with statuses of every class.
+// two months, with statuses of every class; oldest first, as a server's log
+// is written.
 QByteArray GeneratedLog()
 {
     const char *const hosts[] = {"192.168.1.7", "10.0.0.3", "203.0.113.9", "Host.Example.COM", "host.example.com",
@@ -44,7 +44,7 @@ QByteArray GeneratedLog()
                                 "/data/report.csv", "/default.htm",     "/images/x.png"};
     const char *const statuses[] = {"200", "304", "404", "500", "403", "200", "302", "200"};
     const char *const users[] = {"-", "Alice", "alice", "-"};
-    QByteArray log;
+    std::vector<std::pair<QByteArray, QByteArray>> lines; // (sortable time, line)
     for (int i = 0; i < 600; ++i) {
         const int day = i % 45;
         const QByteArray date = day < 31 ? QByteArray::number(day + 1).rightJustified(2, '0') + "/Mar/2021"
@@ -53,9 +53,15 @@ QByteArray GeneratedLog()
                                 QByteArray::number(i % 60).rightJustified(2, '0') + ":" +
                                 QByteArray::number(i % 3).rightJustified(2, '0');
         const QByteArray bytes = i % 11 == 0 ? QByteArray("-") : QByteArray::number(i * 37);
-        log += QByteArray(hosts[i % 7]) + " - " + users[i % 4] + " [" + date + ":" + time + " +0000] \"GET " +
-               urls[(i * 5 + i / 15) % 15] + " HTTP/1.1\" " + statuses[i % 8] + " " + bytes + "\n";
+        const QByteArray sortable = QByteArray(day < 31 ? "03" : "04") + date.left(2) + time;
+        lines.emplace_back(sortable, QByteArray(hosts[i % 7]) + " - " + users[i % 4] + " [" + date + ":" + time +
+                                         " +0000] \"GET " + urls[(i * 5 + i / 15) % 15] + " HTTP/1.1\" " +
+                                         statuses[i % 8] + " " + bytes + "\n");
     }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray log;
+    for (const auto &line : lines)
+        log += line.second;
     return log;
 }
 
@@ -144,14 +150,6 @@ SqlCondition ConditionOf(const View &view)
     TargetFilterSettings settings{QStringLiteral("index.html"), QStringLiteral("default.htm"),
                                   QStringLiteral(",html,htm,shtml")};
     return JoinViewAndTarget(kind.condition, TargetFilter(view.target, view.typed, settings));
-}
-
-std::string FoldedKey(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::string key;
-    NocaseKeyInto(key, std::string_view(utf8.constData(), size_t(utf8.size())));
-    return key;
 }
 
 QByteArray SortedLines(const QString &path)
@@ -310,28 +308,15 @@ void StoreComparisonTest::storeMeasures()
     QCOMPARE(serverPeriod->last, period->last);
     QCOMPARE(serverStore->countDates(condition), fileStore.countDates(condition));
 
-    // The URL tally: the same groups and counts in the same order. A group
-    // is shown by its smallest spelling on the server; the file shows the
-    // spelling of its first record, so its spellings are taken from its own
-    // cross table, whose rows show the smallest.
-    std::map<std::string, QString> smallest;
-    for (const CrossTable::Row &row : fileStore.urlTimeTally(condition, TimeUnit::Year).rows)
-        smallest[FoldedKey(row.key)] = row.key;
-    std::vector<UrlCount> expected = fileStore.urlTally(condition);
-    int respelled = 0;
-    for (UrlCount &group : expected) {
-        const QString &spelling = smallest.at(FoldedKey(group.url));
-        respelled += spelling != group.url;
-        group.url = spelling;
-    }
+    // The URL tally: the same groups, counts, order and spellings (the logs
+    // are imported oldest first, so a group's first record is its earliest).
+    const std::vector<UrlCount> expected = fileStore.urlTally(condition);
     const std::vector<UrlCount> actual = serverStore->urlTally(condition);
     QCOMPARE(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         QCOMPARE(actual[i].url, expected[i].url);
         QCOMPARE(actual[i].count, expected[i].count);
     }
-    if (respelled > 0)
-        qInfo("%d URL group(s) whose first record is not spelt the smallest way", respelled);
 }
 
 QTEST_GUILESS_MAIN(StoreComparisonTest)

@@ -64,7 +64,7 @@ std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
         qint64 count;
     };
     std::vector<Group> groups;
-    forEachRow("SELECT min(" + kUrl + "), count() FROM " + m_from + " WHERE " + where + " GROUP BY " +
+    forEachRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + m_from + " WHERE " + where + " GROUP BY " +
                    FoldedKey(kUrl),
                [&groups](const std::vector<std::string> &fields) {
                    if (fields.size() != 2)

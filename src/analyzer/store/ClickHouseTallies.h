@@ -1,10 +1,12 @@
 #pragma once
 // The four tallies on a server: plain GROUP BY queries over WWW whose groups
 // become the same results the file's tallies give. Texts group as the file's
-// NOCASE groups them (FoldedKey); a group's text is the smallest of its
-// spellings in byte order, for the URL tally as for the cross tables (the
-// file's URL tally shows the spelling of a group's first record, which a
-// server, having no rowid, cannot tell). The pivots and orders are the
+// NOCASE groups them (FoldedKey). A cross table's group shows the smallest
+// of its spellings in byte order, as on the file. The file's URL tally shows
+// the spelling of a group's first record; a server keeps no record order, so
+// it shows the spelling of the group's earliest request (ties: the smallest),
+// which is the first record wherever the logs were imported oldest first.
+// The pivots and orders are the
 // file's own code (TextKeyIndex, ValueColumns, AssembleCrossTable,
 // CompareNocase).
 #include "analyzer/store/ClickHouseClient.h"
