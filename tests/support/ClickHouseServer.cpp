@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QThread>
 #include <algorithm>
@@ -21,19 +22,31 @@ constexpr int kStopGraceMs = 5'000;
 // A port found free may be taken by someone else before the server binds it.
 constexpr int kStartAttempts = 3;
 
-// count distinct ports nobody listens on now: each bound to port 0 while the others are held.
+// count distinct ports nobody listens on now, each held while the others are
+// found. They lie below the kernel's ephemeral range (32768 and up), from
+// which every outgoing connection of the parallel tests takes its own port.
 std::vector<int> FreePorts(int count)
 {
+    constexpr int kFirst = 20'000;
+    constexpr int kLast = 32'000;
     std::vector<std::unique_ptr<QTcpServer>> held;
     std::vector<int> ports;
-    for (int i = 0; i < count; ++i) {
+    for (int tries = 0; int(ports.size()) < count && tries < 1000; ++tries) {
+        const int port = kFirst + int(QRandomGenerator::global()->bounded(kLast - kFirst));
         auto server = std::make_unique<QTcpServer>();
-        if (!server->listen(QHostAddress::LocalHost, 0))
-            return {};
-        ports.push_back(server->serverPort());
+        if (!server->listen(QHostAddress::LocalHost, quint16(port)))
+            continue;
+        ports.push_back(port);
         held.push_back(std::move(server));
     }
-    return ports;
+    return int(ports.size()) == count ? ports : std::vector<int>{};
+}
+
+// A server that could not bind one of its ports says so in its log; 18.16
+// may keep running without answering on the others.
+bool LostPort(const QString &logTail)
+{
+    return logTail.contains(QLatin1String("Address already in use"));
 }
 
 bool WriteFile(const QString &path, const QString &text)
@@ -114,11 +127,9 @@ std::vector<std::unique_ptr<ClickHouseServer>> ClickHouseServer::StartCluster(in
             started = started && server->waitUntilAnswering(deadline, error);
         if (started)
             return servers;
-        // A server that ended at once lost a port to another program: again with other ports.
-        const bool lostPort = std::any_of(servers.begin(), servers.end(), [](const auto &server) {
-            return server->m_process.state() == QProcess::NotRunning &&
-                   server->logTail().contains(QLatin1String("Address already in use"));
-        });
+        // A server that lost a port to another program: again with other ports.
+        const bool lostPort = std::any_of(servers.begin(), servers.end(),
+                                          [](const auto &server) { return LostPort(server->logTail()); });
         if (!lostPort)
             return {};
     }
@@ -221,8 +232,8 @@ bool ClickHouseServer::waitUntilAnswering(std::chrono::steady_clock::time_point 
     ClickHouseClient client(probe);
     QString lastError;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (m_process.state() == QProcess::NotRunning) {
-            error = QStringLiteral("clickhouse-server ended at once (%1):\n%2").arg(m_folder.path(), logTail());
+        if (m_process.state() == QProcess::NotRunning || LostPort(logTail())) {
+            error = QStringLiteral("clickhouse-server did not start (%1):\n%2").arg(m_folder.path(), logTail());
             return false;
         }
         try {

@@ -116,8 +116,11 @@ void ClickHouseTable::drop(ClickHouseClient &client, const QString &name) const
 void ClickHouseTable::moveRowsOf(ClickHouseClient &client, const QString &stage) const
 {
     if (!m_endpoint.cluster.isEmpty()) {
+        // Only as a request's setting does 18.16 wait until every shard holds its rows; a SETTINGS clause of
+        // INSERT ... SELECT leaves the insert queued, and the import's count would miss the rows still on the way.
+        client.setSetting("insert_distributed_sync", "1");
         client.execute("INSERT INTO " + readName() + " (" + ColumnList() + ") SELECT " + ColumnList() + " FROM " +
-                       qualified(stage) + " SETTINGS insert_distributed_sync = 1");
+                       qualified(stage));
         return;
     }
     const auto partitions =
