@@ -14,6 +14,7 @@
 #   LINES=10000000   size of the generated log
 #   DB=FILE          an existing database file of that log for the file's views
 #                    and tallies (its import is still timed, into a scratch file)
+#   FILE_IMPORT=no   with DB: leave the import into a file out (run-all times it)
 #   RESULTS=FILE     also append the figures to FILE (lines: column<TAB>figure<TAB>seconds)
 # The generated log is kept in WORK_DIR (default $TMPDIR/quilvo-bench).
 # client-url is left out of the CLI runs: its dense CSV (a field per client and
@@ -69,13 +70,17 @@ for run in $(seq "$runs"); do
     measure "$client_program" --port "$tcp_port" --query 'INSERT INTO WWW2 FORMAT RowBinary' < "$rows_bin" \
         >> "$work/ch-import-engine.txt"
     [ "$(ch --query 'SELECT count() FROM WWW2')" = "$lines" ] || { echo "WWW2 is not $lines rows" >&2; exit 1; }
-    rm -f "$file_db"
-    measure "$cli" import -o "$file_db" "${import_options[@]}" "$log" >> "$work/ch-import-file.txt"
-    check_count "$lines"
+    if [ "${FILE_IMPORT:-yes}" != no ] || [ -z "${DB:-}" ]; then
+        rm -f "$file_db"
+        measure "$cli" import -o "$file_db" "${import_options[@]}" "$log" >> "$work/ch-import-file.txt"
+        check_count "$lines"
+    fi
 done
 ch --query 'DROP TABLE WWW2'
 rm -f "$rows_bin"
-for c in server engine file; do record "$c" "import $lines lines" "$(times_of "import-$c")"; done
+for c in server engine file; do
+    if [ -s "$work/ch-import-$c.txt" ]; then record "$c" "import $lines lines" "$(times_of "import-$c")"; fi
+done
 db=${DB:-$file_db}
 echo "import: log $(du -m "$log" | cut -f1) MiB, file $(du -m "$db" | cut -f1) MiB, server" \
     "$(ch --query "SELECT round(sum(bytes) / 1048576) FROM system.parts WHERE active AND table = 'WWW'") MiB"
@@ -111,8 +116,8 @@ for _ in $(seq "$runs"); do
     done
 done
 for view in "${views[@]}"; do
-    record engine "view $view: count" "$(times_of "count-$view")"
-    record engine "view $view: first 40 rows" "$(times_of "first-$view")"
+    record engine "view $view, generated log: count" "$(times_of "count-$view")"
+    record engine "view $view, generated log: first 40 rows" "$(times_of "first-$view")"
 done
 # view-bench times the list window's queries on the same file (it takes DIR/view-ROWS.mdb as it finds it).
 mkdir -p "$work/ch-views"
@@ -122,7 +127,7 @@ rm -f "$work/ch-views/view-$lines.mdb"
 for view in "${views[@]}"; do
     for part in "COUNT(*):count" "first rows shown:first 40 rows"; do
         ms=$(grep -F "  ${bench_view[$view]}: ${part%%:*}" "$work/ch-view-bench.txt" | awk '{ print $NF }')
-        record file "view $view: ${part#*:}" "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+        record file "view $view, generated log: ${part#*:}" "$(awk -v ms="$ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
     done
 done
 
@@ -158,7 +163,9 @@ for view in "${views[@]}"; do
             fi
         done
         for c in server engine file; do
-            [ -s "$work/ch-tally-$c.txt" ] && record "$c" "tally ${tally_args[$tally]}, view $view" "$(times_of "tally-$c")"
+            if [ -s "$work/ch-tally-$c.txt" ]; then
+                record "$c" "quilvo-cli tally ${tally_args[$tally]}, view $view" "$(times_of "tally-$c")"
+            fi
         done
     done
 done
@@ -171,7 +178,7 @@ echo "$(nproc) cores; load after: $(cut -d' ' -f1-3 /proc/loadavg); runs $runs; 
 echo "server: quilvo-cli on the server; engine: clickhouse-client alone (RowBinary insert, plain GROUP BY,"
 echo "  views: its --time); file: quilvo-cli (views: view-bench) on the file"
 echo "server/engine: our cost over the engine's; file/server: above 1 means the server is faster"
-printf '%-48s %9s %9s %9s %14s %12s\n' figure server engine file server/engine file/server
+printf '%-58s %9s %9s %9s %14s %12s\n' figure server engine file server/engine file/server
 awk -F'\t' '
     { value[$1, $2] = $3; if (!($2 in order)) { order[$2] = ++n; name[n] = $2 } }
     function shown(v) { return v == "" ? "-" : v }
@@ -179,6 +186,7 @@ awk -F'\t' '
     END {
         for (i = 1; i <= n; i++) {
             f = name[i]; s = value["server", f]; e = value["engine", f]; d = value["file", f]
-            printf "%-48s %9s %9s %9s %14s %12s\n", f, shown(s), shown(e), shown(d), ratio(s, e), ratio(d, s != "" ? s : e)
+            printf "%-58s %9s %9s %9s %14s %12s\n", f, shown(s), shown(e), shown(d), ratio(s, e),
+                ratio(d, s != "" ? s : e)
         }
     }' "$results"
