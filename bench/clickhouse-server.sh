@@ -1,7 +1,11 @@
+# shellcheck shell=bash
 # A ClickHouse server of the benchmark's own, which the scripts source: start_server
 # writes a throw-away configuration and data folder under $work, starts
-# $server_program on free ports of 127.0.0.1 only (sets http_port and tcp_port) and
-# stops it, and removes the folder, when the script exits, also on failure.
+# Debian's clickhouse-server on free ports of 127.0.0.1 only (sets http_port and
+# tcp_port) and stops it, and removes the folder, when the script exits, also on failure.
+: "${work:?set work before sourcing clickhouse-server.sh}"
+server_program=/usr/sbin/clickhouse-server
+client_program=/usr/bin/clickhouse-client
 server_dir=
 server_pid=
 stop_server() {
@@ -56,11 +60,10 @@ EOF
 }
 
 start_server() {
-    local attempt
     server_dir=$(mktemp -d "$work/clickhouse-XXXXXX")
     trap stop_server EXIT
     trap 'exit 130' INT TERM
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         read -r http_port tcp_port interserver_port < <(free_ports)
         write_config
         "$server_program" --config-file="$server_dir/config.xml" > "$server_dir/console.log" 2>&1 &

@@ -20,23 +20,22 @@
 # client-url is left out of the CLI runs: its dense CSV (a field per client and
 # URL) would be tens of gigabytes; the engine's figure for it is given alone.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
 
 build=${1:?usage: run-clickhouse-bench.sh BUILD_DIR [WORK_DIR]}
 work=${2:-${TMPDIR:-/tmp}/quilvo-bench}
 runs=${RUNS:-3}
 lines=${LINES:-10000000}
-server_program=/usr/sbin/clickhouse-server
-client_program=/usr/bin/clickhouse-client
 cli=$build/bin/quilvo-cli
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 source "$(dirname "$0")/timing.sh"
+source "$(dirname "$0")/clickhouse-server.sh"
 
 for tool in "$cli" "$build/bench/gen-ncsa-log" "$build/bench/view-bench" "$server_program" "$client_program" \
             /usr/bin/time python3; do
     command -v "$tool" > /dev/null || { echo "missing $tool" >&2; exit 1; }
 done
-source "$(dirname "$0")/clickhouse-server.sh"
 
 start_server
 store=clickhouse://127.0.0.1:$http_port/default
@@ -87,6 +86,7 @@ echo "import: log $(du -m "$log" | cut -f1) MiB, file $(du -m "$db" | cut -f1) M
 
 # --- the views: the conditions of the list windows, written plainly --------------
 # (the private patterns 192.168.* and 10.*, as view-bench and the CLI runs use them)
+# shellcheck disable=SC2016 # the backticks quote ClickHouse names
 client='`ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ`' url='`対象URL`' time='`接続日時`'
 private="(startsWith($client, '192.168.') OR startsWith($client, '10.'))"
 errors="(\`ｻｰﾋﾞｽ状態\` >= '4' AND \`ｻｰﾋﾞｽ状態\` < '6')"
@@ -97,6 +97,7 @@ declare -A cli_view=([all]="--view all" [normal]="--view all --ok-only" [errors]
 declare -A bench_view=([all]="all addresses" [normal]="all, normal view" [errors]="errors view"
                        [global]="global view" [private]="private view")
 newest_first="$time DESC"
+# shellcheck disable=SC2016
 for column in "$client" '`ﾕｰｻﾞ名`' "$time" '`送信ﾊﾞｲﾄ`' '`ｻｰﾋﾞｽ状態`' '`操作内容`' "$url" '`ﾊﾟﾗﾒｰﾀ`'; do
     newest_first+=", $column DESC"
 done
