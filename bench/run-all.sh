@@ -4,6 +4,9 @@
 # and, when given, an earlier build), the count and first rows of every list
 # view, and each tally in each view on the 10M row database. Medians of RUNS,
 # runs of the tools interleaved so that a busy machine weighs on all alike.
+# Where clickhouse-server is installed, the same on a ClickHouse server of its
+# own beside them (bench/run-clickhouse-bench.sh): two more columns, the store
+# on the server and the engine alone.
 #
 # usage: bench/run-all.sh BUILD_DIR [BASELINE_BUILD_DIR] [WORK_DIR]
 #   RUNS=3                   runs per figure
@@ -12,6 +15,7 @@
 #                            last import (ROWS=N: its rows, for view-bench's own database)
 #   BASELINE_TALLIES=no      time quilvo-cli tally on the current build only (the
 #                            baseline's slow filtered URL tallies take minutes)
+#   CLICKHOUSE=no            leave the ClickHouse columns out
 # Generated logs and databases are kept in WORK_DIR (default $TMPDIR/quilvo-bench).
 set -euo pipefail
 
@@ -97,17 +101,45 @@ done
     awk '!/^ / && NR > 1 { printf "current\ttally-bench: %s, view %s\t%s\n", substr($0, 16, 26), substr($0, 1, 14), substr($0, 43, 9) }' |
     sed 's/ *,/,/; s/ *\t/\t/g; s/\t */\t/g' >> "$results"
 
+# --- the ClickHouse store on a server of its own, on the same log ----------------
+has_clickhouse=no
+if [ "${CLICKHOUSE:-yes}" != no ] && [ -x /usr/sbin/clickhouse-server ] && [ -x /usr/bin/clickhouse-client ]; then
+    has_clickhouse=yes
+    : > "$work/clickhouse-figures.txt"
+    RUNS=$runs LINES=$rows DB=$db FILE_IMPORT=no RESULTS=$work/clickhouse-figures.txt \
+        "$(dirname "$0")/run-clickhouse-bench.sh" "$build" "$work" > "$work/clickhouse-bench.txt"
+    # Its file figures join the current column where this script has none of that name.
+    awk -F'\t' -v OFS='\t' 'NR == FNR { known[$2] = 1; next }
+        $1 == "server" { print "clickhouse", $2, $3 } $1 == "engine" { print "engine", $2, $3 }
+        $1 == "file" && !($2 in known) { print "current", $2, $3 }' "$results" "$work/clickhouse-figures.txt" \
+        >> "$results"
+fi
+
 # --- the table ---------------------------------------------------------------
 echo "$(nproc) cores; load after: $(cut -d' ' -f1-3 /proc/loadavg); runs $runs; medians in seconds"
 echo "ratio: baseline (or GoAccess for the import) / current; above 1 means the current build is faster"
-printf '%-62s %10s %10s %10s %8s\n' figure current baseline goaccess ratio
-awk -F'\t' '
-    { seen[$2] = 1; value[$1, $2] = $3; if (!($2 in order)) { order[$2] = ++n; name[n] = $2 } }
+[ "$has_clickhouse" = no ] || echo "clickhouse: the current build on a ClickHouse server; engine: clickhouse-client" \
+    "alone (RowBinary insert, plain GROUP BY, a view's query); ch/engine: our cost over the engine's" \
+    "(the server's own table and the md5 of its tallies against the file's: $work/clickhouse-bench.txt)"
+awk -F'\t' -v clickhouse="$has_clickhouse" '
+    function shown(v) { return v == "" ? "-" : v }
+    BEGIN {
+        printf "%-62s %10s %10s %10s %8s", "figure", "current", "baseline", "goaccess", "ratio"
+        if (clickhouse == "yes")
+            printf " %10s %10s %9s", "clickhouse", "engine", "ch/engine"
+        printf "\n"
+    }
+    { value[$1, $2] = $3; if (!($2 in order)) { order[$2] = ++n; name[n] = $2 } }
     END {
         for (i = 1; i <= n; i++) {
             f = name[i]; c = value["current", f]; b = value["baseline", f]; g = value["goaccess", f]
             ref = (b != "") ? b : g
             ratio = (ref != "" && c > 0) ? sprintf("%.2fx", ref / c) : "-"
-            printf "%-62s %10s %10s %10s %8s\n", f, c, (b == "" ? "-" : b), (g == "" ? "-" : g), ratio
+            printf "%-62s %10s %10s %10s %8s", f, shown(c), shown(b), shown(g), ratio
+            if (clickhouse == "yes") {
+                s = value["clickhouse", f]; e = value["engine", f]
+                printf " %10s %10s %9s", shown(s), shown(e), (s != "" && e > 0) ? sprintf("%.2fx", s / e) : "-"
+            }
+            printf "\n"
         }
     }' "$results"
