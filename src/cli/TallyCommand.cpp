@@ -203,6 +203,7 @@ int runTally(const QStringList &args)
     const std::optional<TallyArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
+    InstallInterruptHandlers();
     try {
         QString error;
         const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->path, arguments->passwordFile, error, status);
@@ -211,9 +212,10 @@ int runTally(const QStringList &args)
         return RunTally(*arguments, *store);
     } catch (const TallyError &error) {
         // The windows' Japanese words are theirs: the command line names the cause in its own.
-        return Fail(CliErrorText(error.technical(), error.technicalNumber()));
+        return Fail(Interrupted() ? QStringLiteral("interrupted")
+                                  : CliErrorText(error.technical(), error.technicalNumber()));
     } catch (const StepError &error) {
-        return Fail(CliErrorText(error.description(), error.number()));
+        return Fail(StepFailureText(error));
     }
 }
 

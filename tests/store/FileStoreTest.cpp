@@ -38,8 +38,9 @@ std::string GridText(const TallyGrid &grid)
 QString RowText(const StoredRow &row)
 {
     QStringList texts;
-    for (const QVariant &value : row)
-        texts.append(value.isValid() ? value.toString() : QStringLiteral("NULL"));
+    for (size_t i = 0; i < row.texts.size(); ++i)
+        texts.append(row.null[i] ? QStringLiteral("NULL")
+                                 : QString::fromUtf8(row.texts[i].data(), qsizetype(row.texts[i].size())));
     return texts.join(QLatin1Char('|'));
 }
 
@@ -59,10 +60,12 @@ QStringList StatementRows(TallySource &source, const BoundSql &query)
     QStringList rows;
     const SqliteStatement statement = source.prepare(query.text, query.values);
     while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        StoredRow row;
-        for (int i = 0; i < 8; ++i)
-            row[size_t(i)] = ColumnValue(statement.get(), i);
-        rows.append(RowText(row));
+        QStringList texts;
+        for (int i = 0; i < 8; ++i) {
+            const QVariant value = ColumnValue(statement.get(), i);
+            texts.append(value.isValid() ? value.toString() : QStringLiteral("NULL"));
+        }
+        rows.append(texts.join(QLatin1Char('|')));
     }
     return rows;
 }
