@@ -140,7 +140,8 @@ bool WriteGrid(const TallyGrid &grid)
         AppendCsvField(out, grid.headerText(column).toStdString());
     }
     out.append("\r\n");
-    for (int row = 0; row < grid.rowCount(); ++row) {
+    // A grid of many columns takes long to write out: an interrupt ends it too.
+    for (int row = 0; row < grid.rowCount() && !Interrupted(); ++row) {
         grid.appendCsvLine(out, row);
         if (out.size() >= (1 << 20)) {
             if (!Write(out))
@@ -190,6 +191,8 @@ int RunTally(const TallyArguments &arguments, LogStore &store)
             ChartValues(store.weekdayHourTally(filter), arguments.mode, state.LogDayCount), CsvHeadings::With));
         break;
     }
+    if (Interrupted())
+        return Fail(QStringLiteral("interrupted"));
     if (!written || std::fflush(stdout) != 0)
         return Fail(QStringLiteral("cannot write to stdout"));
     return 0;

@@ -17,6 +17,7 @@
 #include "tally/TallyFixture.h"
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 
 using namespace quilvo;
 
@@ -87,6 +88,7 @@ private slots:
     void importTargetMakesTheFile();
     void rowsCopiedIntoAnotherStore();
     void refusesOtherTables();
+    void cancelCheckEndsTheCalls();
 
 private:
     test::TestEnvironment env;
@@ -254,6 +256,32 @@ void FileStoreTest::refusesOtherTables()
         QVERIFY2(error.description().contains(QStringLiteral("no table WWW with eight columns")),
                  qPrintable(error.description()));
     }
+}
+
+// A check that answers true ends the running call.
+void FileStoreTest::cancelCheckEndsTheCalls()
+{
+    const QString large = env.dir() + QStringLiteral("large.mdb");
+    constexpr int rows = 60'000;
+    test::MakeRandomFixture(large, rows, 24);
+    FileStore store(large);
+    std::atomic<bool> wanted{false}; // asked by the tallies' helper threads too
+    store.setCancelCheck([&wanted] { return wanted.load(); });
+    QCOMPARE(store.countRecords({}), qint64(rows));
+    int visited = 0;
+    const auto visitAll = [&] {
+        store.visitRows({}, RowOrder::Stored, [&](const StoredRow &) {
+            wanted = true;
+            ++visited;
+            return true;
+        });
+    };
+    QVERIFY_THROWS_EXCEPTION(StepError, visitAll());
+    QVERIFY2(visited > 0 && visited < rows, qPrintable(QString::number(visited)));
+    QVERIFY_THROWS_EXCEPTION(StepError, store.urlTally({}));
+    QVERIFY_THROWS_EXCEPTION(StepError, store.clientUrlTally({}));
+    wanted = false;
+    QCOMPARE(GridText(TallyGrid(store.urlTally({}))), GridText(TallyGrid(FileStore(large).urlTally({}))));
 }
 
 QTEST_GUILESS_MAIN(FileStoreTest)

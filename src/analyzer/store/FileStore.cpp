@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kColumnCount = 8;
 constexpr int kSentBytesColumn = 3;
-// SQLite's virtual machine steps between two questions to the cancel check: a few milliseconds.
-constexpr int kStepsPerCancelCheck = 100'000;
 
 // Throws StepError unless the file holds a table WWW of eight columns.
 void CheckLogTable(TallySource &source)
@@ -76,7 +74,7 @@ LogDatabase &FileStore::database()
 {
     if (!m_db) {
         m_db = std::make_unique<LogDatabase>(m_path, LogAccess::ReadOnly);
-        watch(SqliteHandleOf(m_db->database()));
+        InterruptWhen(SqliteHandleOf(m_db->database()), m_cancelCheck.get());
     }
     return *m_db;
 }
@@ -86,7 +84,7 @@ TallySource &FileStore::source()
     // The tallies count the file this connection opened, as a window does.
     if (!m_source) {
         m_source = std::make_unique<TallySource>(TallySource::Of(&database(), m_path));
-        watch(m_source->handle());
+        m_source->setInterruptCheck(m_cancelCheck);
     }
     return *m_source;
 }
@@ -165,19 +163,7 @@ void FileStore::visitRows(const SqlCondition &filter, RowOrder order, const RowV
 
 void FileStore::setCancelCheck(CancelCheck check)
 {
-    m_cancelCheck = std::move(check);
-}
-
-int FileStore::OnProgress(void *store)
-{
-    auto &self = *static_cast<FileStore *>(store);
-    self.m_cancelled = self.m_cancelled || (self.m_cancelCheck && self.m_cancelCheck());
-    return self.m_cancelled ? 1 : 0;
-}
-
-void FileStore::watch(sqlite3 *connection)
-{
-    sqlite3_progress_handler(connection, kStepsPerCancelCheck, &FileStore::OnProgress, this);
+    *m_cancelCheck = std::move(check);
 }
 
 std::unique_ptr<ImportTarget> FileStore::importTarget()

@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-struct sqlite3;
-
 namespace quilvo {
 
 class LogDatabase;
@@ -36,21 +34,19 @@ public:
     // Refuses a table WWW without the eight columns.
     void visitRows(const SqlCondition &filter, RowOrder order, const RowVisitor &visit) override;
     std::unique_ptr<ImportTarget> importTarget() override;
-    // Interrupts the statements of the store's connections (a tally's helper
-    // threads read on to their end).
+    // Interrupts the statements of the store's connections, those of a
+    // tally's helper threads too.
     void setCancelCheck(CancelCheck check) override;
 
 private:
-    static int OnProgress(void *store);
-    void watch(sqlite3 *connection);
     LogDatabase &database();
     TallySource &source();
 
     QString m_path;
     std::unique_ptr<LogDatabase> m_db;
     std::unique_ptr<TallySource> m_source; // the tallies' connection to what m_db opened
-    CancelCheck m_cancelCheck;
-    bool m_cancelled = false;
+    // Set in place, so that the connections opened before ask the new one.
+    std::shared_ptr<CancelCheck> m_cancelCheck = std::make_shared<CancelCheck>();
 };
 
 } // namespace quilvo

@@ -76,10 +76,10 @@ public:
     // An import that appends to this store (a file: makes it anew, as today's import does).
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
 
-    // Asked about ten times a second while a call (or an import target made
-    // after it) works; once it answers true, the call ends and throws
-    // StepError, a server's query killed on the server too, and so does every
-    // later call. Set it before the calls it is to end.
+    // Asked about ten times a second (or more often) while a call, or an
+    // import target made after it, works; true ends the call, which throws
+    // StepError, a server's query killed on the server too (a server's store
+    // then refuses every later call). Set it before the calls it is to end.
     virtual void setCancelCheck(CancelCheck check) = 0;
 };
 
