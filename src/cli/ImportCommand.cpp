@@ -316,6 +316,8 @@ int ImportIntoServer(const ImportArguments &arguments, const StoreLocation &loca
     const ImportResult result = driver.GetLogText(arguments.logs);
     if (result.outcome != ImportOutcome::Completed)
         return NotImported(handler, QStringLiteral("nothing added to %1").arg(LocationText(location)));
+    // The rows are the table's now, interrupted or not: what is said of them is asked regardless.
+    store->setCancelCheck({});
     // The table may have held rows before: its whole count goes with its whole period.
     return Imported(handler, store->countRecords({}), result.period);
 }

@@ -287,6 +287,8 @@ int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output
         CopyStores(arguments, inputs, *target, QStringLiteral("nothing added to %1").arg(LocationText(output)));
     if (status != 0)
         return status;
+    // The rows are the table's now, interrupted or not: what is said of them is asked regardless.
+    store->setCancelCheck({});
     std::printf("%s\n", EndOfLoadText(store->countRecords({}), store->readPeriod({})).toLocal8Bit().constData());
     return 0;
 }
