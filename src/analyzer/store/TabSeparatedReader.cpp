@@ -24,6 +24,19 @@ char Unescaped(char c)
     }
 }
 
+// Where the next tab, line end or backslash is from pos, or the end of piece.
+// A plain loop: find_first_of asks memchr about the three characters for
+// every byte, which took half the time of reading a large answer.
+size_t NextSpecial(std::string_view piece, size_t pos)
+{
+    for (; pos < piece.size(); ++pos) {
+        const char c = piece[pos];
+        if (c == '\t' || c == '\n' || c == '\\')
+            break;
+    }
+    return pos;
+}
+
 } // namespace
 
 void TabSeparatedReader::endField()
@@ -45,8 +58,7 @@ bool TabSeparatedReader::feed(std::string_view piece)
             continue;
         }
         // The bytes up to the next tab, line end or backslash are the field's as they are.
-        const size_t special = piece.find_first_of("\\\t\n", pos);
-        const size_t end = special == std::string_view::npos ? piece.size() : special;
+        const size_t end = NextSpecial(piece, pos);
         field.append(piece.substr(pos, end - pos));
         pos = end;
         if (pos == piece.size())
