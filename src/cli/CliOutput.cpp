@@ -60,6 +60,11 @@ QString CliErrorText(const QString &description, int number)
     return words ? QLatin1String(words) + QStringLiteral(": ") + description : description;
 }
 
+QString StepFailureText(const StepError &error)
+{
+    return Interrupted() ? QStringLiteral("interrupted") : CliErrorText(error.description(), error.number());
+}
+
 void InstallInterruptHandlers()
 {
     std::signal(SIGINT, OnInterrupt);

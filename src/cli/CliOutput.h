@@ -7,6 +7,10 @@
 #include <QString>
 #include <optional>
 
+namespace quilvo {
+class StepError;
+}
+
 namespace quilvo::cli {
 
 // SIGINT and SIGTERM set Interrupted(); a second one ends the program at once.
@@ -19,6 +23,10 @@ void PrintError(const QString &message);
 // A failed step as the command line tells it: the cause in a few words, then
 // the technical description; the description alone when its cause is unknown.
 QString CliErrorText(const QString &description, int number);
+
+// What a failed step says on the command line: "interrupted" after an
+// interrupt (which ends a store's running call), else CliErrorText.
+QString StepFailureText(const StepError &error);
 
 // The file beside output (PartFileOf(output)) where the database is built.
 // While reserved, a lock (that name + ".lock") keeps other runs writing the

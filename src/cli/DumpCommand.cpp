@@ -6,7 +6,6 @@
 #include "cli/CliOutput.h"
 #include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
-#include <QStringEncoder>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,7 +27,6 @@ const std::string usage =
                 "  --help     show this text\n") +
     kStoreUsage;
 
-constexpr int columnCount = 8;
 constexpr size_t flushSize = 1 << 20; // bytes buffered before each write to stdout
 
 struct DumpOptions {
@@ -121,40 +119,13 @@ void AppendHeader(std::string &out)
     out.append("\r\n");
 }
 
-// A value's text as SQLite gives it, into text: integers in decimal, reals
-// with at least one decimal place ("%!.15g"), texts as stored. The buffer is
-// reused from row to row: no allocation per value.
-void ValueText(const QVariant &value, std::string &text, QStringEncoder &utf8)
+void AppendRow(std::string &out, const StoredRow &row)
 {
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        text = std::to_string(value.toLongLong());
-        return;
-    case QMetaType::Double:
-        text = QByteArray::number(value.toDouble(), 'g', 15).toStdString();
-        if (text.find_first_of(".eEin") == std::string::npos)
-            text.append(".0");
-        return;
-    case QMetaType::QString: {
-        const auto &string = *static_cast<const QString *>(value.constData());
-        text.resize(size_t(utf8.requiredSpace(string.size())));
-        text.resize(size_t(utf8.appendToBuffer(text.data(), string) - text.data()));
-        return;
-    }
-    default:
-        text = value.toString().toStdString();
-    }
-}
-
-void AppendRow(std::string &out, const StoredRow &row, std::string &text, QStringEncoder &utf8)
-{
-    for (int i = 0; i < columnCount; ++i) {
+    for (size_t i = 0; i < row.texts.size(); ++i) {
         if (i > 0)
             out.push_back(',');
-        if (row[size_t(i)].isValid()) {
-            ValueText(row[size_t(i)], text, utf8);
-            AppendRawCsvField(out, text);
-        }
+        if (!row.null[i])
+            AppendRawCsvField(out, row.texts[i]);
     }
     out.append("\r\n");
 }
@@ -167,10 +138,8 @@ int Dump(const DumpOptions &options, LogStore &store)
     if (options.header)
         AppendHeader(out);
     bool written = true;
-    std::string text;
-    QStringEncoder utf8(QStringEncoder::Utf8);
     store.visitRows({}, options.order, [&](const StoredRow &row) {
-        AppendRow(out, row, text, utf8);
+        AppendRow(out, row);
         if (out.size() >= flushSize) {
             written = Write(out);
             out.clear();
@@ -190,6 +159,7 @@ int runDump(const QStringList &args)
     const std::optional<DumpOptions> options = ParseArguments(args, status);
     if (!options)
         return status;
+    InstallInterruptHandlers();
     try {
         QString error;
         const std::unique_ptr<LogStore> store = OpenStoreArgument(options->store, options->passwordFile, error, status);
@@ -197,7 +167,7 @@ int runDump(const QStringList &args)
             return status == 2 ? UsageError(error) : Fail(error);
         return Dump(*options, *store);
     } catch (const StepError &error) {
-        return Fail(CliErrorText(error.description(), error.number()));
+        return Fail(StepFailureText(error));
     }
 }
 

@@ -99,6 +99,18 @@ std::optional<ExportArguments> ParseArguments(const QStringList &args, int &stat
     return arguments;
 }
 
+// A column of row as the list window's grid shows it.
+QString ShownText(const StoredRow &row, int column)
+{
+    constexpr int sentBytesColumn = 3;
+    const std::string_view text = row.texts[size_t(column)];
+    if (row.null[size_t(column)])
+        return {};
+    if (column == sentBytesColumn && row.sentBytesIsInteger)
+        return GridValueText(QVariant(qlonglong(row.sentBytes)));
+    return GridValueText(QVariant(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+}
+
 int Export(const ExportArguments &arguments, LogStore &store)
 {
     QString refusal;
@@ -120,7 +132,6 @@ int Export(const ExportArguments &arguments, LogStore &store)
         }
     }
     const qint64 count = store.countRecords(filter);
-    InstallInterruptHandlers();
     CsvTextFile file(arguments.output);
     if (arguments.headings == CsvHeadings::With)
         file.writeLine(headings);
@@ -129,7 +140,7 @@ int Export(const ExportArguments &arguments, LogStore &store)
     QStringList texts(columns.size());
     store.visitRows(filter, RowOrder::ListWindow, [&](const StoredRow &values) {
         for (qsizetype i = 0; i < columns.size(); ++i)
-            texts[i] = GridValueText(values[size_t(columns[i])]);
+            texts[i] = ShownText(values, columns[i]);
         stopped = !writer.write(texts);
         return !stopped;
     });
@@ -147,6 +158,7 @@ int runExport(const QStringList &args)
     const std::optional<ExportArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
+    InstallInterruptHandlers();
     try {
         QString error;
         const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->database, arguments->passwordFile, error, status);
@@ -154,6 +166,8 @@ int runExport(const QStringList &args)
             return status == 2 ? UsageError(error) : Fail(error);
         return Export(*arguments, *store);
     } catch (const StepError &error) {
+        if (Interrupted())
+            return Fail(QStringLiteral("interrupted; %1 left as it was").arg(arguments->output));
         return Fail(CliErrorText(error.description(), error.number()));
     }
 }

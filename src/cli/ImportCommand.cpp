@@ -235,6 +235,9 @@ public:
 
     ErrorAction failed(const ImportFailure &failure) override
     {
+        // A server's request ended by the interrupt: NotImported says so.
+        if (Interrupted())
+            return ErrorAction::Abort;
         if (failure.lineNumber > 0) {
             // A line that cannot be read is its own cause; a row that cannot be stored names the file's.
             const QString text = failure.step == ImportStep::ParseLine
@@ -304,7 +307,7 @@ int NotImported(const CliImportHandler &handler, const QString &unchanged)
 // Into a server's table: its rows are added only when the whole import completes.
 int ImportIntoServer(const ImportArguments &arguments, const StoreLocation &location)
 {
-    const std::unique_ptr<LogStore> store = OpenLogStore(location);
+    const std::unique_ptr<LogStore> store = OpenInterruptibleStore(location);
     const std::unique_ptr<ImportTarget> target = store->importTarget();
     CliImportHandler handler(arguments.strict);
     ImportOptions options = MakeOptions(arguments, QString());
@@ -313,6 +316,8 @@ int ImportIntoServer(const ImportArguments &arguments, const StoreLocation &loca
     const ImportResult result = driver.GetLogText(arguments.logs);
     if (result.outcome != ImportOutcome::Completed)
         return NotImported(handler, QStringLiteral("nothing added to %1").arg(LocationText(location)));
+    // The rows are the table's now, interrupted or not: what is said of them is asked regardless.
+    store->setCancelCheck({});
     // The table may have held rows before: its whole count goes with its whole period.
     return Imported(handler, store->countRecords({}), result.period);
 }
@@ -354,7 +359,7 @@ int Import(const ImportArguments &arguments)
             return ImportIntoFile(arguments);
         return ImportIntoServer(arguments, *location);
     } catch (const StepError &failure) {
-        return Fail(CliErrorText(failure.description(), failure.number()), kFailure);
+        return Fail(StepFailureText(failure), kFailure);
     }
 }
 

@@ -222,7 +222,7 @@ std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArgu
                 continue;
             }
         }
-        stores.push_back(OpenLogStore(input));
+        stores.push_back(OpenInterruptibleStore(input));
     }
     return stores;
 }
@@ -266,6 +266,8 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
     } catch (const StepError &error) {
         // The sink is gone by now: its pending rows are given up with the target's.
         target.abandon();
+        if (Interrupted())
+            return Fail(QStringLiteral("interrupted; %1").arg(unchanged), kFailure);
         PrintFailure(target.location(), error.description(), error.number());
         return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
     }
@@ -279,12 +281,14 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
 int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output,
                     const std::vector<StoreLocation> &inputs)
 {
-    const std::unique_ptr<LogStore> store = OpenLogStore(output);
+    const std::unique_ptr<LogStore> store = OpenInterruptibleStore(output);
     const std::unique_ptr<ImportTarget> target = store->importTarget();
     const int status =
         CopyStores(arguments, inputs, *target, QStringLiteral("nothing added to %1").arg(LocationText(output)));
     if (status != 0)
         return status;
+    // The rows are the table's now, interrupted or not: what is said of them is asked regardless.
+    store->setCancelCheck({});
     std::printf("%s\n", EndOfLoadText(store->countRecords({}), store->readPeriod({})).toLocal8Bit().constData());
     return 0;
 }
@@ -344,7 +348,7 @@ int runMerge(const QStringList &args)
     try {
         return Merge(*arguments);
     } catch (const StepError &error) {
-        return Fail(CliErrorText(error.description(), error.number()), kFailure);
+        return Fail(StepFailureText(error), kFailure);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "cli/StoreArgument.h"
 #include "analyzer/store/ClickHousePassword.h"
 #include "analyzer/store/LogStore.h"
+#include "cli/CliOutput.h"
 #include <QFileInfo>
 
 namespace quilvo::cli {
@@ -21,6 +22,13 @@ std::optional<StoreLocation> StoreArgument(const QString &text, const QString &p
     return location;
 }
 
+std::unique_ptr<LogStore> OpenInterruptibleStore(const StoreLocation &location)
+{
+    std::unique_ptr<LogStore> store = OpenLogStore(location);
+    store->setCancelCheck(Interrupted);
+    return store;
+}
+
 std::unique_ptr<LogStore> OpenStoreArgument(const QString &text, const QString &passwordFile, QString &error,
                                             int &status)
 {
@@ -34,7 +42,7 @@ std::unique_ptr<LogStore> OpenStoreArgument(const QString &text, const QString &
         status = 1;
         return nullptr;
     }
-    return OpenLogStore(*location);
+    return OpenInterruptibleStore(*location);
 }
 
 } // namespace quilvo::cli

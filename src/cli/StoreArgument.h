@@ -17,7 +17,11 @@ extern const char *const kStoreUsage;
 // Throws StepError for a password file that is refused or unreadable.
 std::optional<StoreLocation> StoreArgument(const QString &text, const QString &passwordFile, QString &error);
 
-// The store named text opened for reading (OpenLogStore), or null with the
+// The store at location opened for reading (OpenLogStore), its calls ended by
+// an interrupt (InstallInterruptHandlers). Throws StepError.
+std::unique_ptr<LogStore> OpenInterruptibleStore(const StoreLocation &location);
+
+// The store named text opened as OpenInterruptibleStore does, or null with the
 // reason in error and the exit status in status: 2 for a malformed address,
 // 1 for a file that does not exist. Throws StepError.
 std::unique_ptr<LogStore> OpenStoreArgument(const QString &text, const QString &passwordFile, QString &error,

@@ -140,7 +140,8 @@ bool WriteGrid(const TallyGrid &grid)
         AppendCsvField(out, grid.headerText(column).toStdString());
     }
     out.append("\r\n");
-    for (int row = 0; row < grid.rowCount(); ++row) {
+    // A grid of many columns takes long to write out: an interrupt ends it too.
+    for (int row = 0; row < grid.rowCount() && !Interrupted(); ++row) {
         grid.appendCsvLine(out, row);
         if (out.size() >= (1 << 20)) {
             if (!Write(out))
@@ -190,6 +191,8 @@ int RunTally(const TallyArguments &arguments, LogStore &store)
             ChartValues(store.weekdayHourTally(filter), arguments.mode, state.LogDayCount), CsvHeadings::With));
         break;
     }
+    if (Interrupted())
+        return Fail(QStringLiteral("interrupted"));
     if (!written || std::fflush(stdout) != 0)
         return Fail(QStringLiteral("cannot write to stdout"));
     return 0;
@@ -203,6 +206,7 @@ int runTally(const QStringList &args)
     const std::optional<TallyArguments> arguments = ParseArguments(args, status);
     if (!arguments)
         return status;
+    InstallInterruptHandlers();
     try {
         QString error;
         const std::unique_ptr<LogStore> store = OpenStoreArgument(arguments->path, arguments->passwordFile, error, status);
@@ -211,9 +215,10 @@ int runTally(const QStringList &args)
         return RunTally(*arguments, *store);
     } catch (const TallyError &error) {
         // The windows' Japanese words are theirs: the command line names the cause in its own.
-        return Fail(CliErrorText(error.technical(), error.technicalNumber()));
+        return Fail(Interrupted() ? QStringLiteral("interrupted")
+                                  : CliErrorText(error.technical(), error.technicalNumber()));
     } catch (const StepError &error) {
-        return Fail(CliErrorText(error.description(), error.number()));
+        return Fail(StepFailureText(error));
     }
 }
 

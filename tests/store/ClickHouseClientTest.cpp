@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -244,18 +245,27 @@ private slots:
     void cancel_data()
     {
         QTest::addColumn<int>("call");
+        QTest::addColumn<bool>("byCheck"); // the client's cancel check answers true, instead of cancel()
         // Each query holds a marker number that finds it in system.processes.
-        QTest::newRow("query, nothing sent yet") << 0;
-        QTest::newRow("rows streamed") << 1;
-        QTest::newRow("rows inserted") << 2;
+        QTest::newRow("query, nothing sent yet") << 0 << false;
+        QTest::newRow("rows streamed") << 1 << false;
+        QTest::newRow("rows inserted") << 2 << false;
+        // Asked while the server says nothing, too.
+        QTest::newRow("query, nothing sent yet, by check") << 0 << true;
+        QTest::newRow("rows streamed, by check") << 1 << true;
+        QTest::newRow("rows inserted, by check") << 2 << true;
     }
 
     void cancel()
     {
         QFETCH(int, call);
+        QFETCH(bool, byCheck);
         ClickHouseClient setup(m_server->endpoint());
         setup.execute("CREATE TABLE IF NOT EXISTS sink (n UInt64) ENGINE = Null");
         ClickHouseClient client(m_server->endpoint());
+        std::atomic<bool> wanted{false};
+        if (byCheck)
+            client.setCancelCheck([&wanted] { return wanted.load(); });
         std::optional<ClickHouseError> error;
         std::chrono::steady_clock::time_point ended;
         std::thread running([&] {
@@ -276,14 +286,19 @@ private slots:
         });
         const bool started = waitForQueries("7771", 1, 5000);
         const auto cancelled = std::chrono::steady_clock::now();
-        client.cancel();
+        if (byCheck)
+            wanted = true;
+        else
+            client.cancel();
         running.join();
+        wanted = false;
         const auto endedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count();
         QVERIFY(started);
         QVERIFY(error);
         QCOMPARE(error->kind(), ClickHouseError::Kind::Cancelled);
         QCOMPARE(error->description(), QStringLiteral("cancelled"));
-        QVERIFY2(endedAfter < 1500, qPrintable(QString::number(qint64(endedAfter))));
+        // A check is asked often enough to end even a silent query at once.
+        QVERIFY2(endedAfter < (byCheck ? 600 : 1500), qPrintable(QString::number(qint64(endedAfter))));
         QVERIFY2(waitForQueries("7771", 0, 2000), "the query still runs on the server");
         // Cancelled stays cancelled until the caller lets it go on.
         const auto later = ErrorOf([&] { client.query("SELECT 1"); });

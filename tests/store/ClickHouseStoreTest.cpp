@@ -118,17 +118,23 @@ void ClickHouseStoreTest::rowsKeepEveryByte()
     const std::unique_ptr<LogStore> store = OpenClickHouseStore(inDatabase(u"bytes"_qs));
     const std::string url = EveryAsciiByte();
     Import(*store, {Row(url)});
-    std::vector<StoredRow> rows;
-    store->visitRows({}, RowOrder::TimeThenAll, [&rows](const StoredRow &row) {
-        rows.push_back(row);
+    std::vector<std::array<std::string, 8>> rows;
+    qint64 sentBytes = 0;
+    bool anyNull = false;
+    store->visitRows({}, RowOrder::TimeThenAll, [&](const StoredRow &row) {
+        anyNull = anyNull || std::find(row.null.begin(), row.null.end(), true) != row.null.end();
+        rows.push_back({});
+        std::copy(row.texts.begin(), row.texts.end(), rows.back().begin());
+        sentBytes = row.sentBytes;
         return true;
     });
     QCOMPARE(rows.size(), size_t(1));
-    QCOMPARE(rows[0][6].toString().toUtf8(), QByteArray(url.data(), qsizetype(url.size())));
-    QCOMPARE(rows[0][2].toString(), u"2024-05-06 07:08:09"_qs);
-    QCOMPARE(rows[0][3].toLongLong(), -9'000'000'000'000'000'000LL);
-    QCOMPARE(rows[0][1].toString(), QString(u""_qs));
-    QVERIFY(!rows[0][1].isNull());
+    QCOMPARE(rows[0][6], url);
+    QCOMPARE(rows[0][2], std::string("2024-05-06 07:08:09"));
+    QCOMPARE(rows[0][3], std::string("-9000000000000000000"));
+    QCOMPARE(sentBytes, -9'000'000'000'000'000'000LL);
+    QCOMPARE(rows[0][1], std::string());
+    QVERIFY(!anyNull);
     const QString pattern = QString::fromUtf8(url.substr(0, 10).data(), 10) + u"*"_qs;
     QCOMPARE(store->countRecords({u"対象URL like ?"_qs, {pattern}}), 1);
 }

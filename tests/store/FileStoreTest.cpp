@@ -17,6 +17,7 @@
 #include "tally/TallyFixture.h"
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 
 using namespace quilvo;
 
@@ -38,8 +39,9 @@ std::string GridText(const TallyGrid &grid)
 QString RowText(const StoredRow &row)
 {
     QStringList texts;
-    for (const QVariant &value : row)
-        texts.append(value.isValid() ? value.toString() : QStringLiteral("NULL"));
+    for (size_t i = 0; i < row.texts.size(); ++i)
+        texts.append(row.null[i] ? QStringLiteral("NULL")
+                                 : QString::fromUtf8(row.texts[i].data(), qsizetype(row.texts[i].size())));
     return texts.join(QLatin1Char('|'));
 }
 
@@ -59,10 +61,12 @@ QStringList StatementRows(TallySource &source, const BoundSql &query)
     QStringList rows;
     const SqliteStatement statement = source.prepare(query.text, query.values);
     while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        StoredRow row;
-        for (int i = 0; i < 8; ++i)
-            row[size_t(i)] = ColumnValue(statement.get(), i);
-        rows.append(RowText(row));
+        QStringList texts;
+        for (int i = 0; i < 8; ++i) {
+            const QVariant value = ColumnValue(statement.get(), i);
+            texts.append(value.isValid() ? value.toString() : QStringLiteral("NULL"));
+        }
+        rows.append(texts.join(QLatin1Char('|')));
     }
     return rows;
 }
@@ -84,6 +88,7 @@ private slots:
     void importTargetMakesTheFile();
     void rowsCopiedIntoAnotherStore();
     void refusesOtherTables();
+    void cancelCheckEndsTheCalls();
 
 private:
     test::TestEnvironment env;
@@ -251,6 +256,32 @@ void FileStoreTest::refusesOtherTables()
         QVERIFY2(error.description().contains(QStringLiteral("no table WWW with eight columns")),
                  qPrintable(error.description()));
     }
+}
+
+// A check that answers true ends the running call.
+void FileStoreTest::cancelCheckEndsTheCalls()
+{
+    const QString large = env.dir() + QStringLiteral("large.mdb");
+    constexpr int rows = 60'000;
+    test::MakeRandomFixture(large, rows, 24);
+    FileStore store(large);
+    std::atomic<bool> wanted{false}; // asked by the tallies' helper threads too
+    store.setCancelCheck([&wanted] { return wanted.load(); });
+    QCOMPARE(store.countRecords({}), qint64(rows));
+    int visited = 0;
+    const auto visitAll = [&] {
+        store.visitRows({}, RowOrder::Stored, [&](const StoredRow &) {
+            wanted = true;
+            ++visited;
+            return true;
+        });
+    };
+    QVERIFY_THROWS_EXCEPTION(StepError, visitAll());
+    QVERIFY2(visited > 0 && visited < rows, qPrintable(QString::number(visited)));
+    QVERIFY_THROWS_EXCEPTION(StepError, store.urlTally({}));
+    QVERIFY_THROWS_EXCEPTION(StepError, store.clientUrlTally({}));
+    wanted = false;
+    QCOMPARE(GridText(TallyGrid(store.urlTally({}))), GridText(TallyGrid(FileStore(large).urlTally({}))));
 }
 
 QTEST_GUILESS_MAIN(FileStoreTest)

@@ -6,6 +6,18 @@
 
 namespace quilvo::test {
 
+void StartCli(QProcess &process, const QStringList &args, const TestEnvironment *env)
+{
+    if (env) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env->path() + QStringLiteral("/settings/user"));
+        environment.insert(QStringLiteral("HOME"), env->path());
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        process.setProcessEnvironment(environment);
+    }
+    process.start(QStringLiteral(QUILVO_CLI), args);
+}
+
 CliResult RunCli(const QStringList &args, const TestEnvironment *env, qint64 fileSizeLimit)
 {
     QProcess process;
@@ -16,14 +28,7 @@ CliResult RunCli(const QStringList &args, const TestEnvironment *env, qint64 fil
             setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    if (env) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env->path() + QStringLiteral("/settings/user"));
-        environment.insert(QStringLiteral("HOME"), env->path());
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(QUILVO_CLI), args);
+    StartCli(process, args, env);
     CliResult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;

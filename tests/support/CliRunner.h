@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QProcess;
+
 namespace quilvo::test {
 
 class TestEnvironment;
@@ -13,6 +15,10 @@ struct CliResult {
     QByteArray out;
     QByteArray err;
 };
+
+// Starts quilvo-cli with args in process, which the caller waits for. With
+// env as RunCli has it.
+void StartCli(QProcess &process, const QStringList &args, const TestEnvironment *env = nullptr);
 
 // With env, the child's settings store is the test's own (the location
 // TestEnvironment gives QSettings), its home the test's directory and its zone UTC.

@@ -23,6 +23,9 @@ constexpr long kSendBufferSize = 2L << 20; // libcurl's largest
 // KILL QUERY runs while the user waits for the cancel to take effect.
 constexpr long kKillConnectTimeoutMs = 2'000;
 constexpr long kKillTimeoutMs = 5'000;
+// The longest wait for the socket before the progress callback (the cancel
+// check, the read timeout) is asked again.
+constexpr int kPollMs = 100;
 
 void InitCurlOnce()
 {
@@ -102,6 +105,29 @@ std::size_t AppendedErrorStart(std::string_view answer)
     return std::string_view::npos;
 }
 
+// What curl_easy_perform does, but waiting at most kPollMs at a time:
+// curl_easy_perform asks the progress callback only about once a second
+// while no byte moves, too seldom for a cancel to end a silent query at once.
+CURLcode PerformPolled(CURLM *multi, CURL *curl)
+{
+    CURLMcode code = curl_multi_add_handle(multi, curl);
+    int running = 1;
+    while (code == CURLM_OK) {
+        code = curl_multi_perform(multi, &running);
+        if (code != CURLM_OK || running == 0)
+            break;
+        code = curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+    CURLcode result = code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+    int waiting = 0;
+    while (const CURLMsg *message = curl_multi_info_read(multi, &waiting)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
+}
+
 } // namespace
 
 struct ClickHouseClient::Handle {
@@ -109,19 +135,30 @@ struct ClickHouseClient::Handle {
     {
         InitCurlOnce();
         curl = curl_easy_init();
-        if (!curl)
+        multi = curl_multi_init();
+        if (!curl || !multi) {
+            curl_easy_cleanup(curl);
+            curl_multi_cleanup(multi);
             throw ClickHouseError(ClickHouseError::Kind::CannotConnect,
                                   QStringLiteral("cannot start an HTTP client (libcurl)"));
+        }
     }
-    ~Handle() { curl_easy_cleanup(curl); }
+    ~Handle()
+    {
+        curl_multi_cleanup(multi);
+        curl_easy_cleanup(curl);
+    }
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
     CURL *curl = nullptr;
+    CURLM *multi = nullptr; // keeps the connection between requests
 };
 
 struct ClickHouseClient::Request {
     CURL *curl = nullptr;
     const std::atomic<bool> *cancelled = nullptr;
+    const std::function<bool()> *cancelCheck = nullptr; // null: none
+    bool checkCancelled = false;                        // the check answered true
     // The answer: whole in body, or streamed to onData with body holding what is not handed over yet.
     const std::function<bool(std::string_view)> *onData = nullptr;
     std::string body;
@@ -203,6 +240,10 @@ struct ClickHouseClient::Request {
         auto &request = *static_cast<Request *>(user);
         if (request.cancelled->load())
             return 1;
+        if (request.cancelCheck && (*request.cancelCheck)()) {
+            request.checkCancelled = true;
+            return 1;
+        }
         const auto now = std::chrono::steady_clock::now();
         curl_off_t connectTime = 0;
         curl_easy_getinfo(request.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
@@ -302,11 +343,14 @@ void ClickHouseClient::insertStreamed(const std::string &insertSql,
 
 void ClickHouseClient::perform(Request &request, const std::string &extraParameters)
 {
+    if (m_cancelCheck && m_cancelCheck())
+        m_cancelled = true;
     if (m_cancelled)
         throw ClickHouseError(ClickHouseError::Kind::Cancelled, QStringLiteral("cancelled"));
     CURL *curl = m_handle->curl;
     request.curl = curl;
     request.cancelled = &m_cancelled;
+    request.cancelCheck = m_cancelCheck ? &m_cancelCheck : nullptr;
     request.readTimeout = m_endpoint.readTimeout;
     const std::string queryId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const std::string url = urlFor(queryId, extraParameters);
@@ -342,7 +386,7 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
         const std::lock_guard lock(m_queryIdLock);
         m_queryId = queryId;
     }
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = PerformPolled(m_handle->multi, curl);
     {
         const std::lock_guard lock(m_queryIdLock);
         m_queryId.clear();
@@ -353,6 +397,10 @@ void ClickHouseClient::perform(Request &request, const std::string &extraParamet
     if (request.status == 0)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &request.status);
 
+    if (request.checkCancelled) {
+        m_cancelled = true;
+        killQuery(queryId); // closing the connection leaves it running
+    }
     if (request.failure)
         std::rethrow_exception(request.failure);
     if (m_cancelled)

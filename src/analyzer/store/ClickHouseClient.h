@@ -68,6 +68,10 @@ public:
     // server); the call running it throws ClickHouseError ("cancelled"), and so
     // does every later call until resetCancel().
     void cancel();
+    // Asked before every request and about ten times a second while one runs
+    // (also while the server says nothing), on the thread running it; true
+    // does what cancel() does. Empty: none. Set it between requests.
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
     // Lets requests run again after cancel(), e.g. to clean up after a cancelled import.
     void resetCancel();
     bool cancelled() const { return m_cancelled; }
@@ -83,6 +87,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_settings;
     std::unique_ptr<Handle> m_handle; // kept between requests: its connection is reused
     std::atomic<bool> m_cancelled{false};
+    std::function<bool()> m_cancelCheck;
     mutable std::mutex m_queryIdLock;
     std::string m_queryId; // of the running request, for KILL QUERY; empty between requests
 };

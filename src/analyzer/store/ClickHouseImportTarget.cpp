@@ -7,9 +7,10 @@
 
 namespace quilvo {
 
-ClickHouseImportTarget::ClickHouseImportTarget(const ClickHouseEndpoint &endpoint)
-    : m_endpoint(endpoint), m_client(endpoint), m_table(endpoint)
+ClickHouseImportTarget::ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck)
+    : m_endpoint(endpoint), m_cancelCheck(std::move(cancelCheck)), m_client(endpoint), m_table(endpoint)
 {
+    m_client.setCancelCheck(m_cancelCheck);
 }
 
 ClickHouseImportTarget::~ClickHouseImportTarget()
@@ -32,7 +33,8 @@ std::unique_ptr<RowSink> ClickHouseImportTarget::open()
         throw StepError(QStringLiteral("the import into %1 is not ready for rows").arg(location()));
     m_stream = std::make_unique<ClickHouseInsertStream>(
         m_endpoint, "INSERT INTO " + m_table.qualified(m_stage) + " (" + ClickHouseTable::ColumnList() +
-                        ") FORMAT RowBinary");
+                        ") FORMAT RowBinary",
+        m_cancelCheck);
     return std::make_unique<ClickHouseRowSink>(*m_stream);
 }
 
@@ -57,6 +59,9 @@ void ClickHouseImportTarget::abandon() noexcept
     }
     if (m_stage.isEmpty())
         return;
+    // A cancelled import still drops its stage.
+    m_client.setCancelCheck({});
+    m_client.resetCancel();
     try {
         m_table.drop(m_client, m_stage);
     } catch (const StepError &) {

@@ -9,6 +9,7 @@
 #include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/store/ClickHouseClient.h"
 #include "analyzer/store/ClickHouseTable.h"
+#include <functional>
 #include <memory>
 
 namespace quilvo {
@@ -17,7 +18,9 @@ class ClickHouseInsertStream;
 
 class ClickHouseImportTarget final : public ImportTarget {
 public:
-    explicit ClickHouseImportTarget(const ClickHouseEndpoint &endpoint);
+    // cancelCheck (empty: none) ends its requests, the INSERT's sender's
+    // too, from which thread it is asked (ClickHouseClient::setCancelCheck).
+    explicit ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck = {});
     ~ClickHouseImportTarget() override;
 
     QString location() const override { return m_client.location(); }
@@ -29,6 +32,7 @@ public:
 
 private:
     ClickHouseEndpoint m_endpoint;
+    std::function<bool()> m_cancelCheck;
     ClickHouseClient m_client;
     ClickHouseTable m_table;
     QString m_stage; // empty until create()

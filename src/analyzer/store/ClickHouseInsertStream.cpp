@@ -3,9 +3,11 @@
 
 namespace quilvo {
 
-ClickHouseInsertStream::ClickHouseInsertStream(const ClickHouseEndpoint &endpoint, std::string insertSql)
+ClickHouseInsertStream::ClickHouseInsertStream(const ClickHouseEndpoint &endpoint, std::string insertSql,
+                                               std::function<bool()> cancelCheck)
     : m_client(endpoint)
 {
+    m_client.setCancelCheck(std::move(cancelCheck));
     m_sender = std::thread([this, sql = std::move(insertSql)]() mutable { run(std::move(sql)); });
 }
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +16,10 @@ namespace quilvo {
 
 class ClickHouseInsertStream {
 public:
-    // Starts "insertSql" (an INSERT ... FORMAT ...) at once.
-    ClickHouseInsertStream(const ClickHouseEndpoint &endpoint, std::string insertSql);
+    // Starts "insertSql" (an INSERT ... FORMAT ...) at once; cancelCheck
+    // (empty: none) is asked on the sender thread.
+    ClickHouseInsertStream(const ClickHouseEndpoint &endpoint, std::string insertSql,
+                           std::function<bool()> cancelCheck = {});
     ~ClickHouseInsertStream(); // an unfinished stream is cancelled
     ClickHouseInsertStream(const ClickHouseInsertStream &) = delete;
     ClickHouseInsertStream &operator=(const ClickHouseInsertStream &) = delete;

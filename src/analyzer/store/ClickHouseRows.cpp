@@ -10,7 +10,7 @@ void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, cons
     // Nothing may be thrown through the HTTP library's callback: kept and rethrown after it.
     std::exception_ptr failure;
     bool stopped = false;
-    TabSeparatedReader reader([&](const std::vector<std::string> &fields) {
+    TabSeparatedReader reader([&](TabSeparatedFields fields) {
         try {
             stopped = !onRow(fields);
         } catch (...) {
@@ -29,8 +29,8 @@ void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, cons
 std::vector<std::vector<std::string>> ClickHouseRows(ClickHouseClient &client, const std::string &sql)
 {
     std::vector<std::vector<std::string>> rows;
-    ForEachClickHouseRow(client, sql, [&rows](const std::vector<std::string> &fields) {
-        rows.push_back(fields);
+    ForEachClickHouseRow(client, sql, [&rows](TabSeparatedFields fields) {
+        rows.emplace_back(fields.begin(), fields.end());
         return true;
     });
     return rows;

@@ -69,19 +69,26 @@ public:
             orderBy += ", " + ClickHouseIdentifier(column) + direction;
         const std::string sql = "SELECT " + ClickHouseTable::ColumnList() + " FROM " + from() + where(filter) +
                                 " ORDER BY " + orderBy;
-        ForEachClickHouseRow(m_client, sql, [&visit](const std::vector<std::string> &fields) {
-            if (fields.size() != 8)
+        StoredRow row;
+        ForEachClickHouseRow(m_client, sql, [&visit, &row](TabSeparatedFields fields) {
+            if (fields.size() != row.texts.size())
                 throw StepError(QStringLiteral("unexpected row in the answer of the ClickHouse server"));
-            StoredRow row;
-            for (size_t i = 0; i < 8; ++i)
-                row[i] = i == 3 ? QVariant(ClickHouseNumber(fields[i])) : QVariant(QString::fromStdString(fields[i]));
+            for (size_t i = 0; i < fields.size(); ++i)
+                row.texts[i] = fields[i];
+            row.sentBytes = ClickHouseNumber(fields[3]);
             return visit(row);
         });
     }
 
     std::unique_ptr<ImportTarget> importTarget() override
     {
-        return std::make_unique<ClickHouseImportTarget>(m_endpoint);
+        return std::make_unique<ClickHouseImportTarget>(m_endpoint, m_cancelCheck);
+    }
+
+    void setCancelCheck(CancelCheck check) override
+    {
+        m_cancelCheck = std::move(check);
+        m_client.setCancelCheck(m_cancelCheck);
     }
 
 private:
@@ -101,6 +108,7 @@ private:
     ClickHouseClient m_client;
     ClickHouseTable m_table;
     bool m_checked = false;
+    CancelCheck m_cancelCheck;
 };
 
 } // namespace

@@ -49,9 +49,9 @@ std::string FoldedKey(const std::string &column)
 }
 
 void ClickHouseTallies::forEachRow(const std::string &sql,
-                                   const std::function<void(const std::vector<std::string> &)> &row)
+                                   const std::function<void(TabSeparatedFields)> &row)
 {
-    ForEachClickHouseRow(m_client, sql, [&row](const std::vector<std::string> &fields) {
+    ForEachClickHouseRow(m_client, sql, [&row](TabSeparatedFields fields) {
         row(fields);
         return true;
     });
@@ -66,7 +66,7 @@ std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
     std::vector<Group> groups;
     forEachRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + m_from + " WHERE " + where + " GROUP BY " +
                    FoldedKey(kUrl),
-               [&groups](const std::vector<std::string> &fields) {
+               [&groups](TabSeparatedFields fields) {
                    if (fields.size() != 2)
                        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the URL tally"));
                    groups.push_back({fields[0], ClickHouseNumber(fields[1])});
@@ -91,7 +91,7 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
     CellCounter cells;
     forEachRow("SELECT min(" + kClient + "), min(" + kUrl + "), count() FROM " + m_from + " WHERE " + where +
                    " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
-               [&](const std::vector<std::string> &fields) {
+               [&](TabSeparatedFields fields) {
                    if (fields.size() != 3)
                        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
                    cells.add(rows.id(fields[0]), columns.id(fields[1]), ClickHouseNumber(fields[2]));
@@ -107,7 +107,7 @@ CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit un
     const std::string value = TimeUnitExpression(unit);
     forEachRow("SELECT min(" + kUrl + "), " + value + " AS unit, count() FROM " + m_from + " WHERE " + where +
                    " GROUP BY " + FoldedKey(kUrl) + ", unit",
-               [&](const std::vector<std::string> &fields) {
+               [&](TabSeparatedFields fields) {
                    if (fields.size() != 3)
                        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
                    cells.add(rows.id(fields[0]), columns.column(int(ClickHouseNumber(fields[1]))), ClickHouseNumber(fields[2]));
@@ -122,7 +122,7 @@ WeekdayHourCounts ClickHouseTallies::weekdayHourTally(const std::string &where)
     int lastDay = -1; // the rows come by date: each date counts once for its weekday
     forEachRow("SELECT toYYYYMMDD(" + kTime + ") AS day, toHour(" + kTime + ") AS hour, count() FROM " + m_from +
                    " WHERE " + where + " GROUP BY day, hour ORDER BY day",
-               [&](const std::vector<std::string> &fields) {
+               [&](TabSeparatedFields fields) {
                    if (fields.size() != 3)
                        throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the chart"));
                    const int day = int(ClickHouseNumber(fields[0]));

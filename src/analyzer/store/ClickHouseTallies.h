@@ -10,6 +10,7 @@
 // file's own code (TextKeyIndex, ValueColumns, AssembleCrossTable,
 // CompareNocase).
 #include "analyzer/store/ClickHouseClient.h"
+#include "analyzer/store/TabSeparatedReader.h"
 #include "analyzer/tally/CrossTable.h"
 #include "analyzer/tally/TimeUnit.h"
 #include "analyzer/tally/UrlTally.h"
@@ -35,7 +36,7 @@ public:
     WeekdayHourCounts weekdayHourTally(const std::string &where);
 
 private:
-    void forEachRow(const std::string &sql, const std::function<void(const std::vector<std::string> &)> &row);
+    void forEachRow(const std::string &sql, const std::function<void(TabSeparatedFields)> &row);
 
     ClickHouseClient &m_client;
     std::string m_from;

@@ -6,12 +6,14 @@
 #include "analyzer/tally/CrossTally.h"
 #include "analyzer/tally/TallySource.h"
 #include "common/ErrorReport.h"
+#include <charconv>
 
 namespace quilvo {
 
 namespace {
 
 constexpr int kColumnCount = 8;
+constexpr int kSentBytesColumn = 3;
 
 // Throws StepError unless the file holds a table WWW of eight columns.
 void CheckLogTable(TallySource &source)
@@ -70,16 +72,20 @@ void FileStore::open()
 
 LogDatabase &FileStore::database()
 {
-    if (!m_db)
+    if (!m_db) {
         m_db = std::make_unique<LogDatabase>(m_path, LogAccess::ReadOnly);
+        InterruptWhen(SqliteHandleOf(m_db->database()), m_cancelCheck.get());
+    }
     return *m_db;
 }
 
 TallySource &FileStore::source()
 {
     // The tallies count the file this connection opened, as a window does.
-    if (!m_source)
+    if (!m_source) {
         m_source = std::make_unique<TallySource>(TallySource::Of(&database(), m_path));
+        m_source->setInterruptCheck(m_cancelCheck);
+    }
     return *m_source;
 }
 
@@ -124,16 +130,40 @@ void FileStore::visitRows(const SqlCondition &filter, RowOrder order, const RowV
     CheckLogTable(rows);
     const BoundSql sql = RowsSql(filter, order);
     const SqliteStatement statement = rows.prepare(sql.text, sql.values);
+    sqlite3_stmt *step = statement.get();
+    // In a column of integer affinity every text that reads as a whole
+    // integer was stored as one (bar a blob, which no writer stores): its
+    // text tells its type, without a call into SQLite for each row.
+    const char *declared = sqlite3_column_decltype(step, kSentBytesColumn);
+    const bool integerAffinity = declared && QByteArray(declared).toUpper().contains("INT");
     StoredRow row;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        for (int i = 0; i < kColumnCount; ++i)
-            row[size_t(i)] = ColumnValue(statement.get(), i);
+    while ((rc = sqlite3_step(step)) == SQLITE_ROW) {
+        // The type first: reading a column's text changes what its type reads as.
+        const bool integer = integerAffinity || sqlite3_column_type(step, kSentBytesColumn) == SQLITE_INTEGER;
+        for (int i = 0; i < kColumnCount; ++i) {
+            // SQLite's own text of each value: integers in decimal, reals as "%!.15g".
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(step, i));
+            row.null[size_t(i)] = text == nullptr;
+            row.texts[size_t(i)] = text ? std::string_view(text, size_t(sqlite3_column_bytes(step, i)))
+                                        : std::string_view();
+        }
+        // An integer's text is its plain decimal.
+        const std::string_view sentBytes = row.texts[kSentBytesColumn];
+        const auto [end, error] = std::from_chars(sentBytes.data(), sentBytes.data() + sentBytes.size(), row.sentBytes);
+        row.sentBytesIsInteger = integer && error == std::errc() && end == sentBytes.data() + sentBytes.size();
+        if (!row.sentBytesIsInteger)
+            row.sentBytes = ColumnValue(step, kSentBytesColumn).toLongLong();
         if (!visit(row))
             return;
     }
     if (rc != SQLITE_DONE)
         ThrowSqliteError(rows.handle(), QStringLiteral("cannot read the rows of %1").arg(m_path));
+}
+
+void FileStore::setCancelCheck(CancelCheck check)
+{
+    *m_cancelCheck = std::move(check);
 }
 
 std::unique_ptr<ImportTarget> FileStore::importTarget()

@@ -34,6 +34,9 @@ public:
     // Refuses a table WWW without the eight columns.
     void visitRows(const SqlCondition &filter, RowOrder order, const RowVisitor &visit) override;
     std::unique_ptr<ImportTarget> importTarget() override;
+    // Interrupts the statements of the store's connections, those of a
+    // tally's helper threads too.
+    void setCancelCheck(CancelCheck check) override;
 
 private:
     LogDatabase &database();
@@ -42,6 +45,8 @@ private:
     QString m_path;
     std::unique_ptr<LogDatabase> m_db;
     std::unique_ptr<TallySource> m_source; // the tallies' connection to what m_db opened
+    // Set in place, so that the connections opened before ask the new one.
+    std::shared_ptr<CancelCheck> m_cancelCheck = std::make_shared<CancelCheck>();
 };
 
 } // namespace quilvo

@@ -15,23 +15,34 @@
 #include "analyzer/tally/UrlTally.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include <QString>
-#include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace quilvo {
 
 class ImportTarget;
 
-// One stored row: the eight columns in LogColumnNames() order, texts as
-// stored (UTF-8), NULL as an invalid QVariant, 送信ﾊﾞｲﾄ as qint64,
-// 接続日時 as its "YYYY-MM-DD HH:MM:SS" text.
-using StoredRow = std::array<QVariant, 8>;
+// One stored row as bytes, handed to a visitor while the rows stream: its
+// views are valid only until the visitor returns. The eight columns in
+// LogColumnNames() order: each text as stored (UTF-8; 接続日時 as its
+// "YYYY-MM-DD HH:MM:SS" text, 送信ﾊﾞｲﾄ in decimal as the store writes it),
+// whether it is NULL, and 送信ﾊﾞｲﾄ as a number.
+struct StoredRow {
+    std::array<std::string_view, 8> texts;
+    std::array<bool, 8> null{};
+    qint64 sentBytes = 0;
+    // False where a file's 送信ﾊﾞｲﾄ holds a text, a real or NULL (no import
+    // writes one): sentBytes is then that value as a number (a text: 0).
+    bool sentBytesIsInteger = true;
+};
 // Returns false to stop the rows early.
 using RowVisitor = std::function<bool(const StoredRow &row)>;
+// Answers true once the caller wants the store's running call to end.
+using CancelCheck = std::function<bool()>;
 
 enum class RowOrder {
     Stored,       // the file's rowid order; a server's: time, then every column in byte order
@@ -64,6 +75,12 @@ public:
 
     // An import that appends to this store (a file: makes it anew, as today's import does).
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
+
+    // Asked about ten times a second (or more often) while a call, or an
+    // import target made after it, works; true ends the call, which throws
+    // StepError, a server's query killed on the server too (a server's store
+    // then refuses every later call). Set it before the calls it is to end.
+    virtual void setCancelCheck(CancelCheck check) = 0;
 };
 
 } // namespace quilvo

@@ -1,7 +1,6 @@
 #include "analyzer/store/StoreRowCopy.h"
 #include "analyzer/logdb/RowSink.h"
 #include "analyzer/store/LogStore.h"
-#include <QByteArray>
 
 namespace quilvo {
 
@@ -9,22 +8,17 @@ std::optional<qint64> AppendStoreRows(LogStore &from, RowSink &sink, const std::
 {
     qint64 rows = 0;
     bool stopped = false;
-    std::array<QByteArray, 8> bytes; // the texts of the row being appended, in UTF-8
-    const auto text = [&bytes](std::size_t column) {
-        return std::string_view(bytes[column].constData(), bytes[column].size());
-    };
     from.visitRows({}, RowOrder::Stored, [&](const StoredRow &row) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            bytes[i] = row[i].isValid() ? row[i].toString().toUtf8() : QByteArray();
+        // A NULL text arrives as an empty one, as the file's writer stores it.
         LogRow logRow;
-        logRow.clientAddress = text(0);
-        logRow.userName = text(1);
-        logRow.accessTime = text(2);
-        logRow.bytes = row[3].toLongLong();
-        logRow.status = text(4);
-        logRow.method = text(5);
-        logRow.url = text(6);
-        logRow.parameters = text(7);
+        logRow.clientAddress = row.texts[0];
+        logRow.userName = row.texts[1];
+        logRow.accessTime = row.texts[2];
+        logRow.bytes = row.sentBytes;
+        logRow.status = row.texts[4];
+        logRow.method = row.texts[5];
+        logRow.url = row.texts[6];
+        logRow.parameters = row.texts[7];
         sink.append(logRow);
         ++rows;
         stopped = !keepGoing();

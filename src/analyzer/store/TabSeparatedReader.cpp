@@ -24,21 +24,42 @@ char Unescaped(char c)
     }
 }
 
+// Where the next tab, line end or backslash is from pos, or the end of piece.
+// A plain loop: find_first_of asks memchr about the three characters for
+// every byte, which took half the time of reading a large answer.
+size_t NextSpecial(std::string_view piece, size_t pos)
+{
+    for (; pos < piece.size(); ++pos) {
+        const char c = piece[pos];
+        if (c == '\t' || c == '\n' || c == '\\')
+            break;
+    }
+    return pos;
+}
+
 } // namespace
+
+void TabSeparatedReader::endField()
+{
+    if (++m_done == m_fields.size())
+        m_fields.emplace_back();
+    else
+        m_fields[m_done].clear();
+}
 
 bool TabSeparatedReader::feed(std::string_view piece)
 {
     size_t pos = 0;
     while (pos < piece.size() && !m_stopped) {
+        std::string &field = m_fields[m_done];
         if (m_escape) {
-            m_field += Unescaped(piece[pos++]);
+            field += Unescaped(piece[pos++]);
             m_escape = false;
             continue;
         }
         // The bytes up to the next tab, line end or backslash are the field's as they are.
-        const size_t special = piece.find_first_of("\\\t\n", pos);
-        const size_t end = special == std::string_view::npos ? piece.size() : special;
-        m_field.append(piece.substr(pos, end - pos));
+        const size_t end = NextSpecial(piece, pos);
+        field.append(piece.substr(pos, end - pos));
         pos = end;
         if (pos == piece.size())
             break;
@@ -47,11 +68,11 @@ bool TabSeparatedReader::feed(std::string_view piece)
             m_escape = true;
             continue;
         }
-        m_fields.push_back(std::move(m_field));
-        m_field.clear();
+        endField();
         if (c == '\n') {
-            m_stopped = !m_onRow(m_fields);
-            m_fields.clear();
+            m_stopped = !m_onRow(TabSeparatedFields(m_fields.data(), m_done));
+            m_done = 0;
+            m_fields.front().clear();
         }
     }
     return !m_stopped;

@@ -99,14 +99,41 @@ TallySource TallySource::Of(const LogDatabase *opened, const QString &path)
     return TallySource(path, connection, opened->identity());
 }
 
+void TallySource::setInterruptCheck(std::shared_ptr<const std::function<bool()>> check)
+{
+    m_interruptCheck = std::move(check);
+    InterruptWhen(m_handle, m_interruptCheck.get());
+}
+
+void InterruptWhen(sqlite3 *connection, const std::function<bool()> *check)
+{
+    // SQLite's virtual machine steps between two questions, counted per
+    // statement: a statement of the tallies' that reads a few thousand
+    // entries is asked too, at a cost too small to measure.
+    constexpr int stepsPerQuestion = 1'000;
+    if (!check) {
+        sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        connection, stepsPerQuestion,
+        [](void *asked) {
+            const auto &interrupt = *static_cast<const std::function<bool()> *>(asked);
+            return interrupt && interrupt() ? 1 : 0;
+        },
+        const_cast<std::function<bool()> *>(check));
+}
+
 std::optional<TallySource> TallySource::sibling() const
 {
     if (m_snapshots == 0 || !m_rollbackJournal || !m_identity)
         return std::nullopt;
     try {
         TallySource other(m_path);
-        if (other.m_identity == m_identity)
+        if (other.m_identity == m_identity) {
+            other.setInterruptCheck(m_interruptCheck);
             return other;
+        }
     } catch (const StepError &) {
         // Gone or unreadable by now: this connection does the work alone.
     }

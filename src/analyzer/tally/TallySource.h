@@ -80,6 +80,10 @@ public:
     // For counts that prepare their own statements; owned by this source
     // (or by the window it borrowed, see Of).
     sqlite3 *handle() const { return m_handle; }
+    // Asked every few microseconds while a statement of this connection or
+    // of a sibling made after runs, on the thread running it; true
+    // interrupts the statement (StepError). Null or empty: none.
+    void setInterruptCheck(std::shared_ptr<const std::function<bool()>> check);
     const QString &path() const { return m_path; }
 
     // What the visiting aggregate function calls; SQLite keeps its address.
@@ -103,7 +107,13 @@ private:
     std::unique_ptr<RecordVisitor> m_visitor;
     int m_snapshots = 0;          // ReadSnapshot objects alive on this source
     bool m_rollbackJournal = false; // the file's mode, read when the snapshot began
+    std::shared_ptr<const std::function<bool()>> m_interruptCheck; // shared with the siblings
 };
+
+// Interrupts the statements of connection once *check answers true (see
+// TallySource::setInterruptCheck); check outlives the connection or is
+// replaced first. Null: no more check.
+void InterruptWhen(sqlite3 *connection, const std::function<bool()> *check);
 
 // Holds one read transaction on source's connection while it lives, so that a
 // tally reads one state of the file throughout: in a rollback-journal file the
