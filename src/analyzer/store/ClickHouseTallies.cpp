@@ -57,30 +57,46 @@ void ClickHouseTallies::forEachRow(const std::string &sql,
     });
 }
 
+void ClickHouseTallies::forEachBinaryRow(const std::string &sql, std::vector<BinaryColumn> columns,
+                                         const std::function<void(const std::vector<RowBinaryReader::Field> &)> &row)
+{
+    ForEachClickHouseBinaryRow(m_client, sql, std::move(columns),
+                               [&row](const std::vector<RowBinaryReader::Field> &fields) {
+                                   row(fields);
+                                   return true;
+                               });
+}
+
 std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
 {
+    // The spellings lie back to back in one text; the sort compares their
+    // first folded bytes as a number before it compares them whole.
     struct Group {
-        std::string spelling;
         qint64 count;
+        quint64 prefix;
+        size_t offset;
+        size_t length;
     };
+    std::string spellings;
     std::vector<Group> groups;
-    forEachRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + m_from + " WHERE " + where + " GROUP BY " +
-                   FoldedKey(kUrl),
-               [&groups](const std::vector<std::string> &fields) {
-                   if (fields.size() != 2)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the URL tally"));
-                   groups.push_back({fields[0], ClickHouseNumber(fields[1])});
-               });
-    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+    forEachBinaryRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " +
+                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl),
+                     {BinaryColumn::String, BinaryColumn::Int64}, [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         const std::string_view spelling = fields[0].text;
+                         groups.push_back({fields[1].number, NocaseKeyPrefix(spelling), spellings.size(), spelling.size()});
+                         spellings.append(spelling);
+                     });
+    std::sort(groups.begin(), groups.end(), [&spellings](const Group &a, const Group &b) {
         if (a.count != b.count)
             return a.count > b.count;
-        return CompareNocase(int(a.spelling.size()), a.spelling.data(), int(b.spelling.size()), b.spelling.data()) <
-               0;
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return CompareNocase(int(a.length), spellings.data() + a.offset, int(b.length), spellings.data() + b.offset) < 0;
     });
     std::vector<UrlCount> rows;
     rows.reserve(groups.size());
     for (const Group &group : groups)
-        rows.push_back({QString::fromUtf8(group.spelling.data(), qsizetype(group.spelling.size())), group.count});
+        rows.push_back({QString::fromUtf8(spellings.data() + group.offset, qsizetype(group.length)), group.count});
     return rows;
 }
 
@@ -89,13 +105,12 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
     TextKeyIndex rows;
     TextKeyIndex columns;
     CellCounter cells;
-    forEachRow("SELECT min(" + kClient + "), min(" + kUrl + "), count() FROM " + m_from + " WHERE " + where +
-                   " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
-               [&](const std::vector<std::string> &fields) {
-                   if (fields.size() != 3)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
-                   cells.add(rows.id(fields[0]), columns.id(fields[1]), ClickHouseNumber(fields[2]));
-               });
+    forEachBinaryRow("SELECT min(" + kClient + "), min(" + kUrl + "), toInt64(count()) FROM " + m_from + " WHERE " +
+                         where + " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
+                     {BinaryColumn::String, BinaryColumn::String, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         cells.add(rows.id(fields[0].text), columns.id(fields[1].text), fields[2].number);
+                     });
     return AssembleCrossTable(LogColumnNames().at(0), cells, rows.axis(), columns.axis());
 }
 
@@ -104,14 +119,12 @@ CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit un
     TextKeyIndex rows;
     ValueColumns columns;
     CellCounter cells;
-    const std::string value = TimeUnitExpression(unit);
-    forEachRow("SELECT min(" + kUrl + "), " + value + " AS unit, count() FROM " + m_from + " WHERE " + where +
-                   " GROUP BY " + FoldedKey(kUrl) + ", unit",
-               [&](const std::vector<std::string> &fields) {
-                   if (fields.size() != 3)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
-                   cells.add(rows.id(fields[0]), columns.column(int(ClickHouseNumber(fields[1]))), ClickHouseNumber(fields[2]));
-               });
+    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + TimeUnitExpression(unit) + ") AS unit, toInt64(count()) FROM " +
+                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl) + ", unit",
+                     {BinaryColumn::String, BinaryColumn::Int64, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         cells.add(rows.id(fields[0].text), columns.column(int(fields[1].number)), fields[2].number);
+                     });
     return AssembleCrossTable(LogColumnNames().at(6), cells, rows.axis(),
                               columns.axis([unit](int v) { return TimeUnitHeading(unit, v); }));
 }
