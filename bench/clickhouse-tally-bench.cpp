@@ -1,10 +1,11 @@
-// clickhouse-tally-bench HTTP_PORT TCP_PORT DATABASE [RUNS]: times the four
+// clickhouse-tally-bench HTTP_PORT TCP_PORT DATABASE [RUNS [TALLY]]: times the four
 // tallies of a server's store (query, answer and pivot into the result the
 // windows show) in the views all, global, errors and all with normal requests
 // only, against the plain GROUP BY computing the same groups run by
 // clickhouse-client (its own --time of the query, the answer discarded).
 // Runs alternate between the two; medians of RUNS (default 3). The server
-// on 127.0.0.1 is the caller's: this program starts none.
+// on 127.0.0.1 is the caller's: this program starts none. TALLY (a name of
+// the first column) times that tally alone, e.g. under perf.
 #include "BenchViews.h"
 #include "analyzer/store/ClickHouseCondition.h"
 #include "analyzer/store/ClickHouseStore.h"
@@ -101,12 +102,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: clickhouse-tally-bench HTTP_PORT TCP_PORT DATABASE [RUNS]\n");
+        std::fprintf(stderr, "usage: clickhouse-tally-bench HTTP_PORT TCP_PORT DATABASE [RUNS [TALLY]]\n");
         return 2;
     }
     const int tcpPort = std::atoi(argv[2]);
     const std::string database = argv[3];
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+    const std::string only = argc > 5 ? argv[5] : "";
     ClickHouseEndpoint endpoint;
     endpoint.port = std::atoi(argv[1]);
     endpoint.database = QString::fromStdString(database);
@@ -121,6 +123,8 @@ int main(int argc, char **argv)
                 continue;
             const std::string where = ClickHouseCondition(view.filter);
             for (const Tally &tally : Tallies()) {
+                if (!only.empty() && only != tally.name)
+                    continue;
                 std::vector<double> ours;
                 std::vector<double> engine;
                 std::string size;
