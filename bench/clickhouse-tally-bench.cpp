@@ -30,10 +30,20 @@ const std::string kTime = "`接続日時`";
 
 struct Tally {
     const char *name;
-    std::function<std::string(LogStore &, const SqlCondition &)> run; // returns a size summary
+    // Runs the tally, its time in seconds (the result's release not included); returns a size summary.
+    std::function<std::string(LogStore &, const SqlCondition &, double &seconds)> run;
     // The engine's GROUP BY of the same groups over from, where.
     std::function<std::string(const std::string &, const std::string &)> groupBy;
 };
+
+template <typename Call, typename Summary> std::string Timed(double &seconds, Call call, Summary summary)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = call();
+    seconds = double(timer.nsecsElapsed()) / 1e9;
+    return summary(result);
+}
 
 std::string CrossSize(const CrossTable &table)
 {
@@ -41,31 +51,60 @@ std::string CrossSize(const CrossTable &table)
            std::to_string(table.cells.size()) + " cells";
 }
 
+std::string RowCount(const std::vector<UrlCount> &rows)
+{
+    return std::to_string(rows.size()) + " rows";
+}
+
+std::string RecordCount(const WeekdayHourCounts &counts)
+{
+    return std::to_string(counts.total) + " records";
+}
+
 std::vector<Tally> Tallies()
 {
     return {
-        {"url", [](LogStore &s, const SqlCondition &f) { return std::to_string(s.urlTally(f).size()) + " rows"; },
+        {"url",
+         [](LogStore &s, const SqlCondition &f, double &t) {
+             return Timed(
+                 t, [&] { return s.urlTally(f); }, RowCount);
+         },
          [](const std::string &from, const std::string &where) {
              return "SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + from +
                     " WHERE " + where + " GROUP BY " + FoldedKey(kUrl);
          }},
-        {"url-time hour", [](LogStore &s, const SqlCondition &f) { return CrossSize(s.urlTimeTally(f, TimeUnit::Hour)); },
+        {"url-time hour",
+         [](LogStore &s, const SqlCondition &f, double &t) {
+             return Timed(
+                 t, [&] { return s.urlTimeTally(f, TimeUnit::Hour); }, CrossSize);
+         },
          [](const std::string &from, const std::string &where) {
              return "SELECT min(" + kUrl + "), toHour(" + kTime + ") AS unit, count() FROM " + from + " WHERE " +
                     where + " GROUP BY " + FoldedKey(kUrl) + ", unit";
          }},
-        {"url-time date", [](LogStore &s, const SqlCondition &f) { return CrossSize(s.urlTimeTally(f, TimeUnit::Date)); },
+        {"url-time date",
+         [](LogStore &s, const SqlCondition &f, double &t) {
+             return Timed(
+                 t, [&] { return s.urlTimeTally(f, TimeUnit::Date); }, CrossSize);
+         },
          [](const std::string &from, const std::string &where) {
              return "SELECT min(" + kUrl + "), toYYYYMMDD(" + kTime + ") AS unit, count() FROM " + from + " WHERE " +
                     where + " GROUP BY " + FoldedKey(kUrl) + ", unit";
          }},
-        {"client-url", [](LogStore &s, const SqlCondition &f) { return CrossSize(s.clientUrlTally(f)); },
+        {"client-url",
+         [](LogStore &s, const SqlCondition &f, double &t) {
+             return Timed(
+                 t, [&] { return s.clientUrlTally(f); }, CrossSize);
+         },
          [](const std::string &from, const std::string &where) {
              return "SELECT min(" + kClient + "), min(" + kUrl + "), count() FROM " + from + " WHERE " + where +
                     " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl);
          }},
         {"weekday-hour",
-         [](LogStore &s, const SqlCondition &f) { return std::to_string(s.weekdayHourTally(f).total) + " records"; },
+         [](LogStore &s, const SqlCondition &f, double &t) {
+             return Timed(
+                 t, [&] { return s.weekdayHourTally(f); }, RecordCount);
+         },
          [](const std::string &from, const std::string &where) {
              return "SELECT toYYYYMMDD(" + kTime + ") AS day, toHour(" + kTime + ") AS hour, count() FROM " + from +
                     " WHERE " + where + " GROUP BY day, hour ORDER BY day";
@@ -88,9 +127,11 @@ double EngineSeconds(int tcpPort, const std::string &database, const std::string
                   QString::fromStdString(database), QStringLiteral("--time"), QStringLiteral("--format"),
                   QStringLiteral("Null"), QStringLiteral("--query"), QString::fromStdString(sql)});
     if (!client.waitForFinished(600'000) || client.exitCode() != 0)
-        throw StepError(QStringLiteral("clickhouse-client failed: %1").arg(QString::fromUtf8(client.readAllStandardError())));
+        throw StepError(
+            QStringLiteral("clickhouse-client failed: %1").arg(QString::fromUtf8(client.readAllStandardError())));
     bool ok = false;
-    const double seconds = QString::fromUtf8(client.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last().toDouble(&ok);
+    const double seconds =
+        QString::fromUtf8(client.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last().toDouble(&ok);
     if (!ok)
         throw StepError(QStringLiteral("clickhouse-client gave no time"));
     return seconds;
@@ -129,14 +170,13 @@ int main(int argc, char **argv)
                 std::vector<double> engine;
                 std::string size;
                 for (int run = 0; run < runs; ++run) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    size = tally.run(*store, view.filter);
-                    ours.push_back(double(timer.nsecsElapsed()) / 1e9);
+                    double seconds = 0;
+                    size = tally.run(*store, view.filter, seconds);
+                    ours.push_back(seconds);
                     engine.push_back(EngineSeconds(tcpPort, database, tally.groupBy(from, where)));
                 }
-                std::printf("%-14s %-12s %9.3f %9.3f %7.2f  %s\n", tally.name, view.name, Median(ours),
-                            Median(engine), Median(ours) / Median(engine), size.c_str());
+                std::printf("%-14s %-12s %9.3f %9.3f %7.2f  %s\n", tally.name, view.name, Median(ours), Median(engine),
+                            Median(ours) / Median(engine), size.c_str());
                 std::fflush(stdout);
             }
         }

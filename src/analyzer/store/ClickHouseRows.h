@@ -12,7 +12,8 @@ namespace quilvo {
 // Streams the rows of sql (without a FORMAT clause) to onRow, which returns
 // false to stop. An exception from onRow ends the query and is rethrown.
 // Throws StepError, also for an answer that ends inside a row.
-void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, const TabSeparatedReader::RowHandler &onRow);
+void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql,
+                          const TabSeparatedReader::RowHandler &onRow);
 // The same for rows read as RowBinary of the given column types: for the
 // large answers of the tallies, which need no unescaping and no copy.
 void ForEachClickHouseBinaryRow(ClickHouseClient &client, const std::string &sql, std::vector<BinaryColumn> columns,

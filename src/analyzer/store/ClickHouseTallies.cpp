@@ -79,19 +79,23 @@ std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
     };
     std::string spellings;
     std::vector<Group> groups;
-    forEachBinaryRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " +
-                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl),
-                     {BinaryColumn::String, BinaryColumn::Int64}, [&](const std::vector<RowBinaryReader::Field> &fields) {
-                         const std::string_view spelling = fields[0].text;
-                         groups.push_back({fields[1].number, NocaseKeyPrefix(spelling), spellings.size(), spelling.size()});
-                         spellings.append(spelling);
-                     });
+    forEachBinaryRow(
+        "SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " + m_from + " WHERE " +
+            where + " GROUP BY " + FoldedKey(kUrl),
+        {BinaryColumn::String, BinaryColumn::Int64}, [&](const std::vector<RowBinaryReader::Field> &fields) {
+            for (size_t at = 0; at < fields.size(); at += 2) {
+                const std::string_view spelling = fields[at].text;
+                groups.push_back({fields[at + 1].number, NocaseKeyPrefix(spelling), spellings.size(), spelling.size()});
+                spellings.append(spelling);
+            }
+        });
     std::sort(groups.begin(), groups.end(), [&spellings](const Group &a, const Group &b) {
         if (a.count != b.count)
             return a.count > b.count;
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return CompareNocase(int(a.length), spellings.data() + a.offset, int(b.length), spellings.data() + b.offset) < 0;
+        return CompareNocase(int(a.length), spellings.data() + a.offset, int(b.length), spellings.data() + b.offset) <
+               0;
     });
     std::vector<UrlCount> rows;
     rows.reserve(groups.size());
@@ -105,11 +109,23 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
     TextKeyIndex rows;
     TextKeyIndex columns;
     CellCounter cells;
+    std::vector<std::string_view> rowTexts(RowBinaryReader::kBatch);
+    std::vector<std::string_view> columnTexts(RowBinaryReader::kBatch);
+    std::vector<int> rowIds(RowBinaryReader::kBatch);
+    std::vector<int> columnIds(RowBinaryReader::kBatch);
     forEachBinaryRow("SELECT min(" + kClient + "), min(" + kUrl + "), toInt64(count()) FROM " + m_from + " WHERE " +
                          where + " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
                      {BinaryColumn::String, BinaryColumn::String, BinaryColumn::Int64},
                      [&](const std::vector<RowBinaryReader::Field> &fields) {
-                         cells.add(rows.id(fields[0].text), columns.id(fields[1].text), fields[2].number);
+                         const size_t count = fields.size() / 3;
+                         for (size_t i = 0; i < count; ++i) {
+                             rowTexts[i] = fields[3 * i].text;
+                             columnTexts[i] = fields[3 * i + 1].text;
+                         }
+                         rows.ids(rowTexts.data(), count, rowIds.data());
+                         columns.ids(columnTexts.data(), count, columnIds.data());
+                         for (size_t i = 0; i < count; ++i)
+                             cells.add(rowIds[i], columnIds[i], fields[3 * i + 2].number);
                      });
     return AssembleCrossTable(LogColumnNames().at(0), cells, rows.axis(), columns.axis());
 }
@@ -119,11 +135,19 @@ CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit un
     TextKeyIndex rows;
     ValueColumns columns;
     CellCounter cells;
-    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + TimeUnitExpression(unit) + ") AS unit, toInt64(count()) FROM " +
-                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl) + ", unit",
+    std::vector<std::string_view> texts(RowBinaryReader::kBatch);
+    std::vector<int> ids(RowBinaryReader::kBatch);
+    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + TimeUnitExpression(unit) +
+                         ") AS unit, toInt64(count()) FROM " + m_from + " WHERE " + where + " GROUP BY " +
+                         FoldedKey(kUrl) + ", unit",
                      {BinaryColumn::String, BinaryColumn::Int64, BinaryColumn::Int64},
                      [&](const std::vector<RowBinaryReader::Field> &fields) {
-                         cells.add(rows.id(fields[0].text), columns.column(int(fields[1].number)), fields[2].number);
+                         const size_t count = fields.size() / 3;
+                         for (size_t i = 0; i < count; ++i)
+                             texts[i] = fields[3 * i].text;
+                         rows.ids(texts.data(), count, ids.data());
+                         for (size_t i = 0; i < count; ++i)
+                             cells.add(ids[i], columns.column(int(fields[3 * i + 1].number)), fields[3 * i + 2].number);
                      });
     return AssembleCrossTable(LogColumnNames().at(6), cells, rows.axis(),
                               columns.axis([unit](int v) { return TimeUnitHeading(unit, v); }));

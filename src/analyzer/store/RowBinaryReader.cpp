@@ -5,30 +5,36 @@ namespace quilvo {
 
 size_t RowBinaryReader::readRow(std::string_view bytes)
 {
+    const size_t before = m_fields.size();
+    const auto incomplete = [&] {
+        m_fields.resize(before);
+        return size_t(0);
+    };
     size_t at = 0;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i] == BinaryColumn::Int64) {
+    for (const BinaryColumn column : m_columns) {
+        Field &field = m_fields.emplace_back();
+        if (column == BinaryColumn::Int64) {
             if (bytes.size() - at < 8)
-                return 0;
+                return incomplete();
             quint64 value = 0;
             for (int b = 7; b >= 0; --b)
                 value = (value << 8) | quint8(bytes[at + size_t(b)]);
-            m_fields[i].number = qint64(value);
+            field.number = qint64(value);
             at += 8;
             continue;
         }
         quint64 length = 0;
         for (int shift = 0;; shift += 7) {
-            if (at == bytes.size())
-                return 0;
+            if (at == bytes.size() || shift > 63) // a length past 64 bits never completes: a broken answer
+                return incomplete();
             const auto byte = quint8(bytes[at++]);
             length |= quint64(byte & 0x7f) << shift;
             if ((byte & 0x80) == 0)
                 break;
         }
         if (bytes.size() - at < length)
-            return 0;
-        m_fields[i].text = bytes.substr(at, size_t(length));
+            return incomplete();
+        field.text = bytes.substr(at, size_t(length));
         at += size_t(length);
     }
     return at;
@@ -37,12 +43,19 @@ size_t RowBinaryReader::readRow(std::string_view bytes)
 size_t RowBinaryReader::readRows(std::string_view bytes)
 {
     size_t at = 0;
-    while (!m_stopped && at < bytes.size()) {
-        const size_t length = readRow(bytes.substr(at));
-        if (length == 0)
-            break;
-        at += length;
-        m_stopped = !m_onRow(m_fields);
+    bool more = true;
+    while (!m_stopped && more) {
+        m_fields.clear();
+        size_t rows = 0;
+        for (; rows < kBatch && at < bytes.size(); ++rows) {
+            const size_t length = readRow(bytes.substr(at));
+            if (length == 0)
+                break;
+            at += length;
+        }
+        more = rows == kBatch;
+        if (rows > 0)
+            m_stopped = !m_onRow(m_fields);
     }
     return at;
 }

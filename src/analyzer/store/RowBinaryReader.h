@@ -2,7 +2,9 @@
 // Rows of ClickHouse's RowBinary output, fed in pieces that end anywhere.
 // The caller names each column's type; only the two the tallies ask for are
 // read: String (a LEB128 length, then the bytes) and Int64 (8 bytes, little
-// endian). Rows are handed over as views into the piece, without a copy.
+// endian). Rows are handed over as views into the piece, without a copy,
+// all complete rows of a piece at once (up to kBatch), so that a handler can
+// fetch the memory it needs for many rows before it works on any.
 #include <QtGlobal>
 #include <functional>
 #include <string>
@@ -19,12 +21,15 @@ public:
         std::string_view text; // a String column's bytes, valid during the call only
         qint64 number = 0;     // an Int64 column's value
     };
-    // Returns false to stop.
+    static constexpr size_t kBatch = 64;
+    // fields: the rows' fields one row after the other (a multiple of the
+    // columns); returns false to stop.
     using RowHandler = std::function<bool(const std::vector<Field> &fields)>;
 
     RowBinaryReader(std::vector<BinaryColumn> columns, RowHandler onRow)
-        : m_columns(std::move(columns)), m_fields(m_columns.size()), m_onRow(std::move(onRow))
+        : m_columns(std::move(columns)), m_onRow(std::move(onRow))
     {
+        m_fields.reserve(m_columns.size() * kBatch);
     }
     // Hands every row completed by piece to the handler; false once the handler stopped.
     bool feed(std::string_view piece);
@@ -32,8 +37,8 @@ public:
     bool atRowEnd() const { return m_carry.empty(); }
 
 private:
-    // The length of the row at the start of bytes, its fields read into
-    // m_fields; 0 when bytes end inside it.
+    // The length of the row at the start of bytes, its fields appended to
+    // m_fields; 0 when bytes end inside it (m_fields then as before).
     size_t readRow(std::string_view bytes);
     // Reads the rows at the start of bytes; returns how many bytes they took.
     size_t readRows(std::string_view bytes);

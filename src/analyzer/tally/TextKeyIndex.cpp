@@ -1,7 +1,9 @@
 #include "analyzer/tally/TextKeyIndex.h"
 #include "analyzer/logdb/NocaseCollation.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <thread>
 
 namespace quilvo {
 
@@ -52,14 +54,43 @@ int TextKeyIndex::id(std::string_view text)
 int TextKeyIndex::lookUp(std::string_view text)
 {
     const bool mayBeSmallest = NocaseKeyInto(m_buffer, text);
-    const quint32 hash = HashOf(m_buffer);
+    return find(HashOf(m_buffer), m_buffer, text, mayBeSmallest);
+}
+
+void TextKeyIndex::ids(const std::string_view *texts, size_t count, int *out)
+{
+    m_batchKeys.clear();
+    m_batchHashes.resize(count);
+    m_batchSmallest.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        m_batchSmallest[i] = NocaseKeyInto(m_buffer, texts[i]);
+        m_batchHashes[i] = HashOf(m_buffer);
+        m_batchKeys.append(m_buffer);
+        __builtin_prefetch(&m_slots[m_batchHashes[i] & (m_slots.size() - 1)]);
+    }
+    // The slots are here by now: fetch the texts they point to.
+    for (size_t i = 0; i < count; ++i) {
+        const Slot &slot = m_slots[m_batchHashes[i] & (m_slots.size() - 1)];
+        if (slot.id >= 0)
+            __builtin_prefetch(m_arena.data() + slot.offset);
+    }
+    size_t keyAt = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view key = std::string_view(m_batchKeys).substr(keyAt, texts[i].size());
+        keyAt += key.size();
+        out[i] = find(m_batchHashes[i], key, texts[i], m_batchSmallest[i] != 0);
+    }
+}
+
+int TextKeyIndex::find(quint32 hash, std::string_view key, std::string_view text, bool mayBeSmallest)
+{
     const size_t mask = m_slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot &slot = m_slots[at];
         if (slot.id < 0)
-            return insert(hash, text);
-        if (slot.hash == hash && slot.length == m_buffer.size() &&
-            std::memcmp(m_arena.data() + slot.offset, m_buffer.data(), slot.length) == 0) {
+            return insert(hash, key, text);
+        if (slot.hash == hash && slot.length == key.size() &&
+            std::memcmp(m_arena.data() + slot.offset, key.data(), slot.length) == 0) {
             // A text that is its own key is the largest spelling of its
             // group, so the group's spelling stays.
             if (mayBeSmallest && text < spellingBytes(slot.id))
@@ -69,12 +100,12 @@ int TextKeyIndex::lookUp(std::string_view text)
     }
 }
 
-// Adds m_buffer as a new group spelt text; its slot is found afresh after a growth.
-int TextKeyIndex::insert(quint32 hash, std::string_view text)
+// Adds key as a new group spelt text; its slot is found afresh after a growth.
+int TextKeyIndex::insert(quint32 hash, std::string_view key, std::string_view text)
 {
     const int id = int(m_groups.size());
-    m_groups.push_back({m_arena.size(), m_buffer.size()});
-    m_arena.append(m_buffer);
+    m_groups.push_back({m_arena.size(), key.size()});
+    m_arena.append(key);
     m_arena.append(text);
     if (m_groups.size() * 2 > m_slots.size())
         grow();
@@ -103,26 +134,47 @@ void TextKeyIndex::grow()
 
 CrossAxis TextKeyIndex::axis() const
 {
-    // The first folded bytes as a number decide most comparisons.
+    // The first folded bytes as numbers decide nearly every comparison
+    // without a look at the texts; the spellings are made headings meanwhile.
     struct Key {
-        quint64 prefix;
+        std::array<quint64, 3> prefix;
+        const char *rest; // the folded text from the bytes the prefix holds on
+        size_t restLength;
+        size_t length; // decides between texts the prefix holds whole, zeros after them alike
         int id;
     };
+    std::vector<QString> headings(m_groups.size());
+    std::thread heading([this, &headings] {
+        for (size_t i = 0; i < headings.size(); ++i) {
+            const std::string_view spelling = spellingBytes(int(i));
+            headings[i] = QString::fromUtf8(spelling.data(), qsizetype(spelling.size()));
+        }
+    });
     std::vector<Key> keys(m_groups.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        keys[i] = {NocaseKeyPrefix(folded(int(i))), int(i)};
-    std::sort(keys.begin(), keys.end(), [this](const Key &a, const Key &b) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view key = folded(int(i));
+        Key &k = keys[i];
+        for (size_t word = 0; word < k.prefix.size(); ++word)
+            k.prefix[word] = NocaseKeyPrefix(key.substr(std::min(key.size(), 8 * word)));
+        const size_t held = std::min(key.size(), 8 * k.prefix.size());
+        k.rest = key.data() + held;
+        k.restLength = key.size() - held;
+        k.length = key.size();
+        k.id = int(i);
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return folded(a.id) < folded(b.id);
+        const int rest = std::string_view(a.rest, a.restLength).compare(std::string_view(b.rest, b.restLength));
+        return rest != 0 ? rest < 0 : a.length < b.length;
     });
+    heading.join();
     CrossAxis axis;
     axis.position.resize(keys.size());
     axis.headings.reserve(qsizetype(keys.size()));
     for (size_t i = 0; i < keys.size(); ++i) {
         axis.position[size_t(keys[i].id)] = int(i);
-        const std::string_view spelling = spellingBytes(keys[i].id);
-        axis.headings.append(QString::fromUtf8(spelling.data(), qsizetype(spelling.size())));
+        axis.headings.append(std::move(headings[size_t(keys[i].id)]));
     }
     return axis;
 }

@@ -15,6 +15,10 @@ class TextKeyIndex {
 public:
     // The number of text's group, 0.. in order of first appearance.
     int id(std::string_view text);
+    // The numbers of count texts, as id() gives them one after the other;
+    // the table's memory for all of them is fetched before any is looked up,
+    // so that the waits for it overlap.
+    void ids(const std::string_view *texts, size_t count, int *out);
     int size() const { return int(m_groups.size()); }
     // The group's spelling: the smallest in byte order of those seen, so that
     // the result does not depend on the order the rows arrive in.
@@ -40,14 +44,19 @@ private:
     };
 
     int lookUp(std::string_view text);
+    // The group of key, the folded text, spelt text; mayBeSmallest as NocaseKeyInto gives it.
+    int find(quint32 hash, std::string_view key, std::string_view text, bool mayBeSmallest);
     std::string_view folded(int id) const;
-    int insert(quint32 hash, std::string_view text);
+    int insert(quint32 hash, std::string_view key, std::string_view text);
     void grow();
 
     std::vector<Slot> m_slots = std::vector<Slot>(1024);
     std::string m_arena;
     std::vector<Group> m_groups; // by id
     std::string m_buffer;
+    std::string m_batchKeys; // the folded texts of one ids() call back to back
+    std::vector<quint32> m_batchHashes;
+    std::vector<char> m_batchSmallest;
     std::string m_lastText; // the text of the previous call, and its id
     int m_lastId = -1;
 };
