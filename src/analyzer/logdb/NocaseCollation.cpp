@@ -96,18 +96,6 @@ bool NocaseKeyInto(std::string &key, std::string_view text)
     return capitals != 0;
 }
 
-quint64 NocaseKeyPrefix(std::string_view text)
-{
-    quint64 prefix = 0;
-    bool afterNul = false;
-    for (size_t i = 0; i < 8; ++i) {
-        const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-        afterNul = afterNul || c == 0;
-        prefix = (prefix << 8) | (afterNul ? 0u : unsigned(FoldAscii(c)));
-    }
-    return prefix;
-}
-
 void UseFastNocase(sqlite3 *db)
 {
     if (sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, &Compare, nullptr) != SQLITE_OK)

@@ -5,7 +5,6 @@
 // and the lengths decide. Orders exactly as the built-in collation, so an
 // index built with it is the same index, byte for byte, and every other
 // connection reads it with the built-in one.
-#include <QtGlobal>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -20,11 +19,6 @@ int CompareNocase(int length1, const void *text1, int length2, const void *text2
 // whether text holds a capital or a NUL: a text with neither is the largest
 // of the texts NOCASE finds equal to it.
 bool NocaseKeyInto(std::string &key, std::string_view text);
-
-// The first eight bytes of text's key (zeros past its end) as a number in
-// their order: a smaller number means a smaller text in NOCASE order; equal
-// numbers leave the order to CompareNocase.
-quint64 NocaseKeyPrefix(std::string_view text);
 
 // Replaces NOCASE on db (for the connection's life). Throws StepError.
 void UseFastNocase(sqlite3 *db);

@@ -1,10 +1,12 @@
 #include "analyzer/store/ClickHouseTallies.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/NocaseCollation.h"
+#include "analyzer/logdb/NocaseSortKey.h"
 #include "analyzer/store/ClickHouseRows.h"
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossAxis.h"
 #include "analyzer/tally/TextKeyIndex.h"
+#include "analyzer/tally/Utf8Conversion.h"
 #include "analyzer/tally/ValueColumns.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
@@ -69,38 +71,46 @@ void ClickHouseTallies::forEachBinaryRow(const std::string &sql, std::vector<Bin
 
 std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
 {
-    // The spellings lie back to back in one text; the sort compares their
-    // first folded bytes as a number before it compares them whole.
     struct Group {
         qint64 count;
-        quint64 prefix;
-        size_t offset;
+        size_t offset; // of its spelling in spellings
         size_t length;
     };
-    std::string spellings;
+    std::string spellings; // back to back
     std::vector<Group> groups;
-    forEachBinaryRow(
-        "SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " + m_from + " WHERE " +
-            where + " GROUP BY " + FoldedKey(kUrl),
-        {BinaryColumn::String, BinaryColumn::Int64}, [&](const std::vector<RowBinaryReader::Field> &fields) {
-            for (size_t at = 0; at < fields.size(); at += 2) {
-                const std::string_view spelling = fields[at].text;
-                groups.push_back({fields[at + 1].number, NocaseKeyPrefix(spelling), spellings.size(), spelling.size()});
-                spellings.append(spelling);
-            }
-        });
-    std::sort(groups.begin(), groups.end(), [&spellings](const Group &a, const Group &b) {
+    forEachBinaryRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " +
+                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl),
+                     {BinaryColumn::String, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         for (size_t at = 0; at < fields.size(); at += 2) {
+                             groups.push_back({fields[at + 1].number, spellings.size(), fields[at].text.size()});
+                             spellings.append(fields[at].text);
+                         }
+                     });
+    std::vector<std::string_view> texts;
+    texts.reserve(groups.size());
+    for (const Group &group : groups)
+        texts.push_back(std::string_view(spellings).substr(group.offset, group.length));
+    Utf8Conversion strings(texts);
+    struct Order {
+        qint64 count;
+        NocaseSortKey key;
+        size_t group;
+    };
+    std::vector<Order> order;
+    order.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        order.push_back({groups[i].count, NocaseSortKey(texts[i]), i});
+    std::sort(order.begin(), order.end(), [](const Order &a, const Order &b) {
         if (a.count != b.count)
             return a.count > b.count;
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return CompareNocase(int(a.length), spellings.data() + a.offset, int(b.length), spellings.data() + b.offset) <
-               0;
+        return a.key < b.key;
     });
+    std::vector<QString> urls = strings.take();
     std::vector<UrlCount> rows;
     rows.reserve(groups.size());
-    for (const Group &group : groups)
-        rows.push_back({QString::fromUtf8(spellings.data() + group.offset, qsizetype(group.length)), group.count});
+    for (const Order &entry : order)
+        rows.push_back({std::move(urls[entry.group]), entry.count});
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "analyzer/tally/TextKeyIndex.h"
 #include "analyzer/logdb/NocaseCollation.h"
+#include "analyzer/logdb/NocaseSortKey.h"
+#include "analyzer/tally/Utf8Conversion.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -134,47 +136,22 @@ void TextKeyIndex::grow()
 
 CrossAxis TextKeyIndex::axis() const
 {
-    // The first folded bytes as numbers decide nearly every comparison
-    // without a look at the texts; the spellings are made headings meanwhile.
-    struct Key {
-        std::array<quint64, 3> prefix;
-        const char *rest; // the folded text from the bytes the prefix holds on
-        size_t restLength;
-        size_t length; // decides between texts the prefix holds whole, zeros after them alike
-        int id;
-    };
-    std::vector<QString> headings(m_groups.size());
-    std::thread heading([this, &headings] {
-        for (size_t i = 0; i < headings.size(); ++i) {
-            const std::string_view spelling = spellingBytes(int(i));
-            headings[i] = QString::fromUtf8(spelling.data(), qsizetype(spelling.size()));
-        }
-    });
-    std::vector<Key> keys(m_groups.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view key = folded(int(i));
-        Key &k = keys[i];
-        for (size_t word = 0; word < k.prefix.size(); ++word)
-            k.prefix[word] = NocaseKeyPrefix(key.substr(std::min(key.size(), 8 * word)));
-        const size_t held = std::min(key.size(), 8 * k.prefix.size());
-        k.rest = key.data() + held;
-        k.restLength = key.size() - held;
-        k.length = key.size();
-        k.id = int(i);
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int rest = std::string_view(a.rest, a.restLength).compare(std::string_view(b.rest, b.restLength));
-        return rest != 0 ? rest < 0 : a.length < b.length;
-    });
-    heading.join();
+    std::vector<std::string_view> spellings(m_groups.size());
+    for (size_t i = 0; i < spellings.size(); ++i)
+        spellings[i] = spellingBytes(int(i));
+    Utf8Conversion headings(spellings);
+    std::vector<std::pair<NocaseSortKey, int>> keys;
+    keys.reserve(m_groups.size());
+    for (size_t i = 0; i < m_groups.size(); ++i)
+        keys.emplace_back(NocaseSortKey(folded(int(i))), int(i));
+    std::sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<QString> strings = headings.take();
     CrossAxis axis;
     axis.position.resize(keys.size());
     axis.headings.reserve(qsizetype(keys.size()));
     for (size_t i = 0; i < keys.size(); ++i) {
-        axis.position[size_t(keys[i].id)] = int(i);
-        axis.headings.append(std::move(headings[size_t(keys[i].id)]));
+        axis.position[size_t(keys[i].second)] = int(i);
+        axis.headings.append(std::move(strings[size_t(keys[i].second)]));
     }
     return axis;
 }
