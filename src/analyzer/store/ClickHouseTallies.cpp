@@ -10,6 +10,7 @@
 #include "analyzer/tally/ValueColumns.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <future>
 
 namespace quilvo {
 
@@ -137,7 +138,12 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
                          for (size_t i = 0; i < count; ++i)
                              cells.add(rowIds[i], columnIds[i], fields[3 * i + 2].number);
                      });
-    return AssembleCrossTable(LogColumnNames().at(0), cells, rows.axis(), columns.axis());
+    // The cells sort and the columns are ordered on threads of their own while the rows are.
+    auto sorted = std::async(std::launch::async, [&cells] { cells.sort(); });
+    auto columnAxis = std::async(std::launch::async, [&columns] { return columns.axis(); });
+    const CrossAxis rowAxis = rows.axis();
+    sorted.get();
+    return AssembleCrossTable(LogColumnNames().at(0), cells, rowAxis, columnAxis.get());
 }
 
 CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit unit)
@@ -159,7 +165,11 @@ CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit un
                          for (size_t i = 0; i < count; ++i)
                              cells.add(ids[i], columns.column(int(fields[3 * i + 1].number)), fields[3 * i + 2].number);
                      });
-    return AssembleCrossTable(LogColumnNames().at(6), cells, rows.axis(),
+    // The cells sort on a thread of their own while the rows are ordered.
+    auto sorted = std::async(std::launch::async, [&cells] { cells.sort(); });
+    const CrossAxis rowAxis = rows.axis();
+    sorted.get();
+    return AssembleCrossTable(LogColumnNames().at(6), cells, rowAxis,
                               columns.axis([unit](int v) { return TimeUnitHeading(unit, v); }));
 }
 
