@@ -61,6 +61,20 @@ std::string RecordCount(const WeekdayHourCounts &counts)
     return std::to_string(counts.total) + " records";
 }
 
+// sqlUnit: the function of 接続日時 that gives the unit's value.
+Tally UrlTimeTally(const char *name, TimeUnit unit, const std::string &sqlUnit)
+{
+    return {name,
+            [unit](LogStore &s, const SqlCondition &f, double &t) {
+                return Timed(
+                    t, [&] { return s.urlTimeTally(f, unit); }, CrossSize);
+            },
+            [sqlUnit](const std::string &from, const std::string &where) {
+                return "SELECT min(" + kUrl + "), " + sqlUnit + "(" + kTime + ") AS unit, count() FROM " + from +
+                       " WHERE " + where + " GROUP BY " + FoldedKey(kUrl) + ", unit";
+            }};
+}
+
 std::vector<Tally> Tallies()
 {
     return {
@@ -73,24 +87,8 @@ std::vector<Tally> Tallies()
              return "SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + from +
                     " WHERE " + where + " GROUP BY " + FoldedKey(kUrl);
          }},
-        {"url-time hour",
-         [](LogStore &s, const SqlCondition &f, double &t) {
-             return Timed(
-                 t, [&] { return s.urlTimeTally(f, TimeUnit::Hour); }, CrossSize);
-         },
-         [](const std::string &from, const std::string &where) {
-             return "SELECT min(" + kUrl + "), toHour(" + kTime + ") AS unit, count() FROM " + from + " WHERE " +
-                    where + " GROUP BY " + FoldedKey(kUrl) + ", unit";
-         }},
-        {"url-time date",
-         [](LogStore &s, const SqlCondition &f, double &t) {
-             return Timed(
-                 t, [&] { return s.urlTimeTally(f, TimeUnit::Date); }, CrossSize);
-         },
-         [](const std::string &from, const std::string &where) {
-             return "SELECT min(" + kUrl + "), toYYYYMMDD(" + kTime + ") AS unit, count() FROM " + from + " WHERE " +
-                    where + " GROUP BY " + FoldedKey(kUrl) + ", unit";
-         }},
+        UrlTimeTally("url-time hour", TimeUnit::Hour, "toHour"),
+        UrlTimeTally("url-time date", TimeUnit::Date, "toYYYYMMDD"),
         {"client-url",
          [](LogStore &s, const SqlCondition &f, double &t) {
              return Timed(
