@@ -1,11 +1,13 @@
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "analyzer/logdb/NocaseSortKey.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 
 using namespace quilvo;
 
@@ -96,17 +98,25 @@ void NocaseCollationTest::ordersRandomTextsAsBuiltIn()
     for (int i = 0; i < 20000; ++i) {
         const QByteArray a = RandomText(random);
         const QByteArray b = RandomText(random);
-        const int ours = Sign(CompareNocase(static_cast<int>(a.size()), a.constData(), static_cast<int>(b.size()),
-                                            b.constData()));
+        const int ours =
+            Sign(CompareNocase(static_cast<int>(a.size()), a.constData(), static_cast<int>(b.size()), b.constData()));
         std::string keyA;
         std::string keyB;
-        NocaseKeyInto(keyA, std::string_view(a.constData(), size_t(a.size())));
-        NocaseKeyInto(keyB, std::string_view(b.constData(), size_t(b.size())));
-        // The key is equal for the texts NOCASE finds equal, and orders as it does.
+        const std::string_view textA(a.constData(), size_t(a.size()));
+        const std::string_view textB(b.constData(), size_t(b.size()));
+        const bool capitalOrNulA = NocaseKeyInto(keyA, textA);
+        NocaseKeyInto(keyB, textB);
+        // The key is equal for the texts NOCASE finds equal, and orders as it does; so does the sort key.
         const int byKeys = Sign(keyA.compare(keyB));
-        if (ours != BuiltInOrder(db.get(), a, b) || byKeys != ours)
-            QFAIL(qPrintable(QStringLiteral("'%1' vs '%2'").arg(QString::fromLatin1(a.toHex()),
-                                                               QString::fromLatin1(b.toHex()))));
+        const NocaseSortKey sortA(textA);
+        const NocaseSortKey sortB(textB);
+        const int bySortKeys = sortA < sortB ? -1 : (sortB < sortA ? 1 : 0);
+        const bool hasCapitalOrNul =
+            std::any_of(a.begin(), a.end(), [](char c) { return c == 0 || (c >= 'A' && c <= 'Z'); });
+        if (ours != BuiltInOrder(db.get(), a, b) || byKeys != ours || bySortKeys != ours ||
+            capitalOrNulA != hasCapitalOrNul)
+            QFAIL(qPrintable(
+                QStringLiteral("'%1' vs '%2'").arg(QString::fromLatin1(a.toHex()), QString::fromLatin1(b.toHex()))));
     }
 }
 

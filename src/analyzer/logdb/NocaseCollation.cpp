@@ -19,6 +19,22 @@ int FoldAscii(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
+// NocaseKeyInto for a text that holds a NUL.
+bool NulKeyInto(std::string &key, std::string_view text)
+{
+    key.assign(text);
+    for (size_t i = 0; i < key.size(); ++i) {
+        char &c = key[i];
+        if (c == 0) {
+            // What follows a NUL never counts; the length still does.
+            std::fill(key.begin() + std::ptrdiff_t(i), key.end(), '\0');
+            break;
+        }
+        c = char(FoldAscii(static_cast<unsigned char>(c)));
+    }
+    return true;
+}
+
 int Compare(void *, int length1, const void *text1, int length2, const void *text2)
 {
     return CompareNocase(length1, text1, length2, text2);
@@ -55,21 +71,29 @@ int CompareNocase(int length1, const void *text1, int length2, const void *text2
 
 bool NocaseKeyInto(std::string &key, std::string_view text)
 {
-    key.assign(text);
-    bool capitals = false;
-    for (size_t i = 0; i < key.size(); ++i) {
-        char &c = key[i];
-        if (c == 0) {
-            // What follows a NUL never counts; the length still does.
-            std::fill(key.begin() + std::ptrdiff_t(i), key.end(), '\0');
-            return true;
-        }
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c + ('a' - 'A'));
-            capitals = true;
-        }
+    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr)
+        return NulKeyInto(key, text);
+    // Eight bytes at a time: the capitals among them found and made small at once.
+    key.resize(text.size());
+    std::uint64_t capitals = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t heptets = word & ~kHighBits;
+        const std::uint64_t atLeastA = heptets + 0x3f * kLowBytes; // top bit set from 'A' (0x41) on
+        const std::uint64_t pastZ = heptets + 0x25 * kLowBytes;    // top bit set from '[' (0x5b) on
+        const std::uint64_t capital = atLeastA & ~pastZ & ~word & kHighBits;
+        capitals |= capital;
+        word |= capital >> 2; // 0x80 >> 2 is the 0x20 between a capital and its small letter
+        std::memcpy(key.data() + i, &word, 8);
     }
-    return capitals;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        capitals |= (c >= 'A' && c <= 'Z') ? 1 : 0;
+        key[i] = char(FoldAscii(c));
+    }
+    return capitals != 0;
 }
 
 void UseFastNocase(sqlite3 *db)

@@ -5,12 +5,17 @@
 
 namespace quilvo {
 
-void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, const TabSeparatedReader::RowHandler &onRow)
+namespace {
+
+// Streams the answer to sql through the reader makeReader makes around a
+// handler. Nothing may be thrown through the HTTP library's callback: an
+// exception from onRow is kept and rethrown after it.
+template <typename Handler, typename MakeReader>
+void StreamRows(ClickHouseClient &client, const std::string &sql, const Handler &onRow, MakeReader makeReader)
 {
-    // Nothing may be thrown through the HTTP library's callback: kept and rethrown after it.
     std::exception_ptr failure;
     bool stopped = false;
-    TabSeparatedReader reader([&](TabSeparatedFields fields) {
+    auto reader = makeReader([&](const auto &fields) {
         try {
             stopped = !onRow(fields);
         } catch (...) {
@@ -19,11 +24,27 @@ void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, cons
         }
         return !stopped;
     });
-    client.queryStreamed(sql + " FORMAT TabSeparated", [&reader](std::string_view piece) { return reader.feed(piece); });
+    client.queryStreamed(sql, [&reader](std::string_view piece) { return reader.feed(piece); });
     if (failure)
         std::rethrow_exception(failure);
     if (!stopped && !reader.atRowEnd())
         throw StepError(QStringLiteral("the answer of the ClickHouse server ended inside a row"));
+}
+
+} // namespace
+
+void ForEachClickHouseRow(ClickHouseClient &client, const std::string &sql, const TabSeparatedReader::RowHandler &onRow)
+{
+    StreamRows(client, sql + " FORMAT TabSeparated", onRow,
+               [](TabSeparatedReader::RowHandler handler) { return TabSeparatedReader(std::move(handler)); });
+}
+
+void ForEachClickHouseBinaryRow(ClickHouseClient &client, const std::string &sql, std::vector<BinaryColumn> columns,
+                                const RowBinaryReader::RowHandler &onRow)
+{
+    StreamRows(client, sql + " FORMAT RowBinary", onRow, [&columns](RowBinaryReader::RowHandler handler) {
+        return RowBinaryReader(std::move(columns), std::move(handler));
+    });
 }
 
 std::vector<std::vector<std::string>> ClickHouseRows(ClickHouseClient &client, const std::string &sql)

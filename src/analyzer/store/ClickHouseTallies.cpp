@@ -1,13 +1,16 @@
 #include "analyzer/store/ClickHouseTallies.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/NocaseCollation.h"
+#include "analyzer/logdb/NocaseSortKey.h"
 #include "analyzer/store/ClickHouseRows.h"
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossAxis.h"
 #include "analyzer/tally/TextKeyIndex.h"
+#include "analyzer/tally/Utf8Conversion.h"
 #include "analyzer/tally/ValueColumns.h"
 #include "common/ErrorReport.h"
 #include <algorithm>
+#include <future>
 
 namespace quilvo {
 
@@ -57,30 +60,58 @@ void ClickHouseTallies::forEachRow(const std::string &sql,
     });
 }
 
+void ClickHouseTallies::forEachBinaryRow(const std::string &sql, std::vector<BinaryColumn> columns,
+                                         const std::function<void(const std::vector<RowBinaryReader::Field> &)> &row)
+{
+    ForEachClickHouseBinaryRow(m_client, sql, std::move(columns),
+                               [&row](const std::vector<RowBinaryReader::Field> &fields) {
+                                   row(fields);
+                                   return true;
+                               });
+}
+
 std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
 {
     struct Group {
-        std::string spelling;
         qint64 count;
+        size_t offset; // of its spelling in spellings
+        size_t length;
     };
+    std::string spellings; // back to back
     std::vector<Group> groups;
-    forEachRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), count() FROM " + m_from + " WHERE " + where + " GROUP BY " +
-                   FoldedKey(kUrl),
-               [&groups](TabSeparatedFields fields) {
-                   if (fields.size() != 2)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the URL tally"));
-                   groups.push_back({fields[0], ClickHouseNumber(fields[1])});
-               });
-    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+    forEachBinaryRow("SELECT argMin(" + kUrl + ", tuple(" + kTime + ", " + kUrl + ")), toInt64(count()) FROM " +
+                         m_from + " WHERE " + where + " GROUP BY " + FoldedKey(kUrl),
+                     {BinaryColumn::String, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         for (size_t at = 0; at < fields.size(); at += 2) {
+                             groups.push_back({fields[at + 1].number, spellings.size(), fields[at].text.size()});
+                             spellings.append(fields[at].text);
+                         }
+                     });
+    std::vector<std::string_view> texts;
+    texts.reserve(groups.size());
+    for (const Group &group : groups)
+        texts.push_back(std::string_view(spellings).substr(group.offset, group.length));
+    Utf8Conversion strings(texts);
+    struct Order {
+        qint64 count;
+        NocaseSortKey key;
+        size_t group;
+    };
+    std::vector<Order> order;
+    order.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i)
+        order.push_back({groups[i].count, NocaseSortKey(texts[i]), i});
+    std::sort(order.begin(), order.end(), [](const Order &a, const Order &b) {
         if (a.count != b.count)
             return a.count > b.count;
-        return CompareNocase(int(a.spelling.size()), a.spelling.data(), int(b.spelling.size()), b.spelling.data()) <
-               0;
+        return a.key < b.key;
     });
+    std::vector<QString> urls = strings.take();
     std::vector<UrlCount> rows;
     rows.reserve(groups.size());
-    for (const Group &group : groups)
-        rows.push_back({QString::fromUtf8(group.spelling.data(), qsizetype(group.spelling.size())), group.count});
+    for (const Order &entry : order)
+        rows.push_back({std::move(urls[entry.group]), entry.count});
     return rows;
 }
 
@@ -89,14 +120,30 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
     TextKeyIndex rows;
     TextKeyIndex columns;
     CellCounter cells;
-    forEachRow("SELECT min(" + kClient + "), min(" + kUrl + "), count() FROM " + m_from + " WHERE " + where +
-                   " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
-               [&](TabSeparatedFields fields) {
-                   if (fields.size() != 3)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
-                   cells.add(rows.id(fields[0]), columns.id(fields[1]), ClickHouseNumber(fields[2]));
-               });
-    return AssembleCrossTable(LogColumnNames().at(0), cells, rows.axis(), columns.axis());
+    std::vector<std::string_view> rowTexts(RowBinaryReader::kBatch);
+    std::vector<std::string_view> columnTexts(RowBinaryReader::kBatch);
+    std::vector<int> rowIds(RowBinaryReader::kBatch);
+    std::vector<int> columnIds(RowBinaryReader::kBatch);
+    forEachBinaryRow("SELECT min(" + kClient + "), min(" + kUrl + "), toInt64(count()) FROM " + m_from + " WHERE " +
+                         where + " GROUP BY " + FoldedKey(kClient) + ", " + FoldedKey(kUrl),
+                     {BinaryColumn::String, BinaryColumn::String, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         const size_t count = fields.size() / 3;
+                         for (size_t i = 0; i < count; ++i) {
+                             rowTexts[i] = fields[3 * i].text;
+                             columnTexts[i] = fields[3 * i + 1].text;
+                         }
+                         rows.ids(rowTexts.data(), count, rowIds.data());
+                         columns.ids(columnTexts.data(), count, columnIds.data());
+                         for (size_t i = 0; i < count; ++i)
+                             cells.add(rowIds[i], columnIds[i], fields[3 * i + 2].number);
+                     });
+    // The cells sort and the columns are ordered on threads of their own while the rows are.
+    auto sorted = std::async(std::launch::async, [&cells] { cells.sort(); });
+    auto columnAxis = std::async(std::launch::async, [&columns] { return columns.axis(); });
+    const CrossAxis rowAxis = rows.axis();
+    sorted.get();
+    return AssembleCrossTable(LogColumnNames().at(0), cells, rowAxis, columnAxis.get());
 }
 
 CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit unit)
@@ -104,15 +151,25 @@ CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit un
     TextKeyIndex rows;
     ValueColumns columns;
     CellCounter cells;
-    const std::string value = TimeUnitExpression(unit);
-    forEachRow("SELECT min(" + kUrl + "), " + value + " AS unit, count() FROM " + m_from + " WHERE " + where +
-                   " GROUP BY " + FoldedKey(kUrl) + ", unit",
-               [&](TabSeparatedFields fields) {
-                   if (fields.size() != 3)
-                       throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to a cross tally"));
-                   cells.add(rows.id(fields[0]), columns.column(int(ClickHouseNumber(fields[1]))), ClickHouseNumber(fields[2]));
-               });
-    return AssembleCrossTable(LogColumnNames().at(6), cells, rows.axis(),
+    std::vector<std::string_view> texts(RowBinaryReader::kBatch);
+    std::vector<int> ids(RowBinaryReader::kBatch);
+    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + TimeUnitExpression(unit) +
+                         ") AS unit, toInt64(count()) FROM " + m_from + " WHERE " + where + " GROUP BY " +
+                         FoldedKey(kUrl) + ", unit",
+                     {BinaryColumn::String, BinaryColumn::Int64, BinaryColumn::Int64},
+                     [&](const std::vector<RowBinaryReader::Field> &fields) {
+                         const size_t count = fields.size() / 3;
+                         for (size_t i = 0; i < count; ++i)
+                             texts[i] = fields[3 * i].text;
+                         rows.ids(texts.data(), count, ids.data());
+                         for (size_t i = 0; i < count; ++i)
+                             cells.add(ids[i], columns.column(int(fields[3 * i + 1].number)), fields[3 * i + 2].number);
+                     });
+    // The cells sort on a thread of their own while the rows are ordered.
+    auto sorted = std::async(std::launch::async, [&cells] { cells.sort(); });
+    const CrossAxis rowAxis = rows.axis();
+    sorted.get();
+    return AssembleCrossTable(LogColumnNames().at(6), cells, rowAxis,
                               columns.axis([unit](int v) { return TimeUnitHeading(unit, v); }));
 }
 

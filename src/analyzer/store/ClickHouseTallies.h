@@ -10,6 +10,7 @@
 // file's own code (TextKeyIndex, ValueColumns, AssembleCrossTable,
 // CompareNocase).
 #include "analyzer/store/ClickHouseClient.h"
+#include "analyzer/store/RowBinaryReader.h"
 #include "analyzer/store/TabSeparatedReader.h"
 #include "analyzer/tally/CrossTable.h"
 #include "analyzer/tally/TimeUnit.h"
@@ -37,6 +38,8 @@ public:
 
 private:
     void forEachRow(const std::string &sql, const std::function<void(TabSeparatedFields)> &row);
+    void forEachBinaryRow(const std::string &sql, std::vector<BinaryColumn> columns,
+                          const std::function<void(const std::vector<RowBinaryReader::Field> &)> &row);
 
     ClickHouseClient &m_client;
     std::string m_from;

@@ -22,6 +22,10 @@ public:
             flush();
     }
 
+    // Sorts the cells added so far, as forEach does first: lets another
+    // thread do it while the axes are made.
+    void sort() const { flush(); }
+
     // Calls visit(row, column, count) for every filled cell, ordered by row, then column.
     template <typename Visit> void forEach(Visit visit) const
     {
