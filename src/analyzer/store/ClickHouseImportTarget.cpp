@@ -44,6 +44,8 @@ std::optional<LogPeriod> ClickHouseImportTarget::finish()
         m_stream->finish();
         m_stream.reset();
     }
+    // Every row is staged: from here the import completes, an interrupt no longer takes it back halfway.
+    m_client.setCancelCheck({});
     m_table.moveRowsOf(m_client, m_stage);
     m_table.drop(m_client, m_stage);
     m_stage.clear();

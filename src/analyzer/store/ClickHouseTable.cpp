@@ -125,14 +125,19 @@ void ClickHouseTable::moveRowsOf(ClickHouseClient &client, const QString &stage)
     }
     const auto partitions =
         ClickHouseRows(client, "SELECT DISTINCT partition FROM system.parts WHERE active AND database = " +
-                         ClickHouseString(m_endpoint.database) + " AND table = " + ClickHouseString(stage));
+                                   ClickHouseString(m_endpoint.database) + " AND table = " + ClickHouseString(stage));
+    // Every month in one statement: the server runs it to its end even when the importing process dies
+    // during it, so no kill leaves some months of an import in WWW and the others out.
+    std::string attach;
     for (const auto &row : partitions) {
         // toYYYYMM gives a number: the partition's text is its value.
         if (row.size() != 1 || row[0].empty() || row[0].find_first_not_of("0123456789") != std::string::npos)
             throw StepError(QStringLiteral("unexpected partition of the staged rows"));
-        client.execute("ALTER TABLE " + qualified(storageName()) + " ATTACH PARTITION " + row[0] +
-                       " FROM " + qualified(stage));
+        attach += (attach.empty() ? " ATTACH PARTITION " : ", ATTACH PARTITION ") + row[0] + " FROM " +
+                  qualified(stage);
     }
+    if (!attach.empty())
+        client.execute("ALTER TABLE " + qualified(storageName()) + attach);
 }
 
 } // namespace quilvo
