@@ -265,13 +265,18 @@ ClickHouseClient::ClickHouseClient(ClickHouseEndpoint endpoint)
 
 ClickHouseClient::~ClickHouseClient() = default;
 
+QString ClickHouseLocationText(const ClickHouseEndpoint &endpoint)
+{
+    QString text = QStringLiteral("clickhouse://") + endpoint.user + QLatin1Char('@') + HostAndPort(endpoint) +
+                   QLatin1Char('/') + endpoint.database;
+    if (!endpoint.cluster.isEmpty())
+        text += QStringLiteral("?cluster=") + endpoint.cluster;
+    return text;
+}
+
 QString ClickHouseClient::location() const
 {
-    QString text = QStringLiteral("clickhouse://") + m_endpoint.user + QLatin1Char('@') + HostAndPort(m_endpoint) +
-                   QLatin1Char('/') + m_endpoint.database;
-    if (!m_endpoint.cluster.isEmpty())
-        text += QStringLiteral("?cluster=") + m_endpoint.cluster;
-    return text;
+    return ClickHouseLocationText(m_endpoint);
 }
 
 void ClickHouseClient::setSetting(const std::string &name, const std::string &value)

@@ -29,6 +29,9 @@ struct ClickHouseEndpoint {
     std::chrono::milliseconds readTimeout{30'000}; // no byte either way for this long (to a second) fails
 };
 
+// "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is named), never the password.
+QString ClickHouseLocationText(const ClickHouseEndpoint &endpoint);
+
 class ClickHouseClient {
 public:
     explicit ClickHouseClient(ClickHouseEndpoint endpoint);
@@ -37,7 +40,7 @@ public:
     ClickHouseClient &operator=(const ClickHouseClient &) = delete;
 
     const ClickHouseEndpoint &endpoint() const { return m_endpoint; }
-    // "clickhouse://user@host:port/database" (with "?cluster=NAME" when one is named).
+    // ClickHouseLocationText of the endpoint.
     QString location() const;
 
     // A server setting for every later request, sent as a URL parameter

@@ -22,7 +22,9 @@ public:
     explicit ClickHouseStore(const ClickHouseEndpoint &endpoint)
         : m_endpoint(endpoint), m_client(endpoint), m_table(endpoint)
     {
-        if (m_table.exists(m_client))
+        // A missing table is looked for again at first use: an import through this store may make it.
+        m_checked = m_table.exists(m_client);
+        if (m_checked)
             m_table.check(m_client);
     }
 

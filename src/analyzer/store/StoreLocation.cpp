@@ -139,12 +139,7 @@ QString LocationText(const StoreLocation &location)
 {
     if (const auto *file = std::get_if<FileLocation>(&location))
         return file->path;
-    const ClickHouseEndpoint &server = std::get<ClickHouseEndpoint>(location);
-    QString text = QStringLiteral("clickhouse://%1@%2:%3/%4")
-                       .arg(server.user, server.host, QString::number(server.port), server.database);
-    if (!server.cluster.isEmpty())
-        text += QStringLiteral("?cluster=") + server.cluster;
-    return text;
+    return ClickHouseLocationText(std::get<ClickHouseEndpoint>(location));
 }
 
 std::unique_ptr<LogStore> OpenLogStore(const StoreLocation &location)
