@@ -260,7 +260,7 @@ private:
             days += (days.empty() ? "" : ", ") + day.text.toStdString();
         } while (takeSymbol(","));
         expectSymbol(")");
-        return "((toDayOfWeek(" + ClickHouseIdentifier(column.text) + ") % 7 + 1) IN (" + days + "))";
+        return "(" + ClickHouseWeekday(ClickHouseIdentifier(column.text)) + " IN (" + days + "))";
     }
 
     QString operandText()

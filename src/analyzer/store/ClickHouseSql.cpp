@@ -119,4 +119,10 @@ qint64 DateTimeSeconds(std::string_view text)
     return seconds >= 0 && seconds <= 0xFFFFFFFFLL ? seconds : -1;
 }
 
+std::string ClickHouseWeekday(const std::string &time)
+{
+    // toDayOfWeek: 1 Monday .. 7 Sunday.
+    return "(toDayOfWeek(" + time + ") % 7 + 1)";
+}
+
 } // namespace quilvo

@@ -23,6 +23,9 @@ bool ClickHouseColumnKindOf(const QString &name, ClickHouseColumnKind &kind);
 // The ClickHouse type of a kind: String, DateTime('UTC') or Int64.
 std::string ClickHouseColumnType(ClickHouseColumnKind kind);
 
+// The weekday of a DateTime expression as the file's Weekday() numbers it: 1 Sunday .. 7 Saturday.
+std::string ClickHouseWeekday(const std::string &time);
+
 // Seconds since 1970 of "YYYY-MM-DD HH:MM:SS" read as UTC; -1 when the text
 // is not such a time or lies outside what a DateTime holds (1970 to 2106).
 qint64 DateTimeSeconds(std::string_view text);

@@ -3,6 +3,7 @@
 #include "analyzer/logdb/NocaseCollation.h"
 #include "analyzer/logdb/NocaseSortKey.h"
 #include "analyzer/store/ClickHouseRows.h"
+#include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/tally/CellCounter.h"
 #include "analyzer/tally/CrossAxis.h"
 #include "analyzer/tally/TextKeyIndex.h"
@@ -29,7 +30,7 @@ std::string TimeUnitExpression(TimeUnit unit)
     case TimeUnit::Date:
         return "toYYYYMMDD(" + kTime + ")";
     case TimeUnit::Weekday:
-        return "toDayOfWeek(" + kTime + ") % 7 + 1";
+        return ClickHouseWeekday(kTime);
     case TimeUnit::Month:
         return "toMonth(" + kTime + ")";
     case TimeUnit::Quarter:
