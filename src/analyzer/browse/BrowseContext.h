@@ -11,6 +11,7 @@
 
 namespace quilvo {
 
+class ServerList;
 class SettingsStore;
 
 struct BrowseContext {
@@ -22,6 +23,8 @@ struct BrowseContext {
     std::function<void(const QString &)> setRecordText;
     // The state of the main window's 正常ｱｸｾｽ分のみ対象 switch right now.
     std::function<AccessFilter()> accessFilter;
+    // The server the views read while one is connected; null: the file DbName.
+    ServerList *server = nullptr;
 };
 
 } // namespace quilvo
