@@ -9,6 +9,7 @@
 #include "analyzer/store/ClickHouseClient.h"
 #include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/store/ClickHouseStore.h"
+#include "analyzer/store/ClickHouseTable.h"
 #include "common/ErrorReport.h"
 #include <QElapsedTimer>
 #include <QtTest>
@@ -69,6 +70,7 @@ private slots:
     void literalKeepsEveryByte();
     void rowsKeepEveryByte();
     void importKeepsAllOrNothing();
+    void abandonedStagesDropped();
     void unstorableRowsRefused_data();
     void unstorableRowsRefused();
     void otherTableRefused();
@@ -157,6 +159,29 @@ void ClickHouseStoreTest::importKeepsAllOrNothing()
     ClickHouseClient client(endpoint);
     QCOMPARE(client.query("SELECT name FROM system.tables WHERE database = 'staged' ORDER BY name"),
              std::string("WWW\n"));
+}
+
+void ClickHouseStoreTest::abandonedStagesDropped()
+{
+    const ClickHouseEndpoint endpoint = inDatabase(u"leftovers"_qs);
+    ClickHouseClient client(endpoint);
+    const ClickHouseTable table(endpoint);
+    table.create(client);
+    for (const char *name : {"WWW_stage_dead", "WWW_stage_busy", "WWW_stagehand"})
+        table.createLike(client, QString::fromLatin1(name));
+    const std::string names = "SELECT name FROM system.tables WHERE database = 'leftovers' ORDER BY name";
+    const std::string all = "WWW\nWWW_stage_busy\nWWW_stage_dead\nWWW_stagehand\n";
+    QTest::qWait(2'100); // the server keeps its times to the second
+    // Rows written into one stage now, as a running import's insert writes them.
+    client.execute("INSERT INTO leftovers.WWW_stage_busy (" + ClickHouseTable::ColumnList() +
+                   ") VALUES ('a', '', '2024-01-01 00:00:00', 1, '200', 'GET', '/', '')");
+    table.dropAbandonedStages(client, std::chrono::hours(1));
+    QCOMPARE(client.query(names), all);
+    table.dropAbandonedStages(client, std::chrono::seconds(1));
+    QCOMPARE(client.query(names), std::string("WWW\nWWW_stage_busy\nWWW_stagehand\n"));
+    QTest::qWait(2'100);
+    table.dropAbandonedStages(client, std::chrono::seconds(1));
+    QCOMPARE(client.query(names), std::string("WWW\nWWW_stagehand\n"));
 }
 
 void ClickHouseStoreTest::unstorableRowsRefused_data()

@@ -22,8 +22,10 @@ ClickHouseImportTarget::~ClickHouseImportTarget()
 void ClickHouseImportTarget::create()
 {
     m_table.create(m_client);
+    // A stage a day old with nothing running on it belongs to an import that was killed.
+    m_table.dropAbandonedStages(m_client, std::chrono::hours(24));
     // One stage per import: two imports at once never share one.
-    m_stage = QStringLiteral("WWW_stage_") + QUuid::createUuid().toString(QUuid::Id128);
+    m_stage = QLatin1String(ClickHouseTable::kStagePrefix) + QUuid::createUuid().toString(QUuid::Id128);
     m_table.createLike(m_client, m_stage);
 }
 

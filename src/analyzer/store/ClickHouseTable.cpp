@@ -113,6 +113,22 @@ void ClickHouseTable::drop(ClickHouseClient &client, const QString &name) const
     client.execute("DROP TABLE IF EXISTS " + qualified(name));
 }
 
+void ClickHouseTable::dropAbandonedStages(ClickHouseClient &client, std::chrono::seconds olderThan) const
+{
+    const std::string database = ClickHouseString(m_endpoint.database);
+    const std::string before = "now() - " + std::to_string(olderThan.count());
+    // 18.16 lists no HTTP insert among its running queries: a stage whose import runs is told by its newest part.
+    const auto stages = ClickHouseRows(
+        client, "SELECT name FROM system.tables WHERE database = " + database + " AND startsWith(name, " +
+                    ClickHouseString(std::string(kStagePrefix)) + ") AND metadata_modification_time < " + before +
+                    " AND name NOT IN (SELECT table FROM system.parts WHERE database = " + database +
+                    " AND modification_time >= " + before + ")");
+    for (const auto &stage : stages) {
+        if (stage.size() == 1)
+            drop(client, QString::fromStdString(stage[0]));
+    }
+}
+
 void ClickHouseTable::moveRowsOf(ClickHouseClient &client, const QString &stage) const
 {
     if (!m_endpoint.cluster.isEmpty()) {

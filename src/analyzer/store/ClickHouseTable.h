@@ -7,12 +7,16 @@
 // address, so all of one client's records lie on one shard.
 #include "analyzer/store/ClickHouseClient.h"
 #include <QString>
+#include <chrono>
 #include <string>
 
 namespace quilvo {
 
 class ClickHouseTable {
 public:
+    // The name of every import's stage begins so.
+    static constexpr char kStagePrefix[] = "WWW_stage_";
+
     explicit ClickHouseTable(ClickHouseEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
 
     // `database`.`name`
@@ -39,6 +43,11 @@ public:
     // A MergeTree table like WWW's storage named name, on the connected server. Throws StepError.
     void createLike(ClickHouseClient &client, const QString &name) const;
     void drop(ClickHouseClient &client, const QString &name) const;
+    // Drops the stages (kStagePrefix) that imports killed before their end
+    // left behind: made longer than olderThan ago, and no rows written into
+    // them since (a running import's insert writes a part of its stage at
+    // least every million rows). Throws StepError.
+    void dropAbandonedStages(ClickHouseClient &client, std::chrono::seconds olderThan) const;
     // Moves the rows of stage (made by createLike) into WWW. On one server
     // its parts are attached by partition, which copies no row; on a cluster
     // the rows are sent to their shards through WWW, waiting until each
