@@ -1,0 +1,43 @@
+#include "ConnectFixture.h"
+#include "common/SettingsStore.h"
+#include <QFile>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTcpServer>
+
+namespace quilvo::test {
+
+int FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+QByteArray AnalyzerSettingsBytes()
+{
+    const QString path =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvo"), kAnalyzerApplication)
+            .fileName();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FreshDatabase(ClickHouseClient &client, const QString &database)
+{
+    client.execute("DROP DATABASE IF EXISTS " + database.toStdString());
+    client.execute("CREATE DATABASE " + database.toStdString());
+}
+
+void CreateOtherTableWww(ClickHouseClient &client, const QString &database)
+{
+    client.execute("CREATE TABLE " + database.toStdString() + ".WWW (id UInt64, name String) ENGINE = Memory");
+}
+
+bool HasTableWww(ClickHouseClient &client, const QString &database)
+{
+    return client.query("SELECT count() FROM system.tables WHERE database = '" + database.toStdString() +
+                        "' AND name = 'WWW'") == "1\n";
+}
+
+} // namespace quilvo::test
