@@ -7,6 +7,23 @@
 
 namespace quilvo::test {
 
+QString ConnectServers::start()
+{
+    QString error;
+    server = ClickHouseServer::Start(error);
+    if (server && !silent.listen(QHostAddress::LocalHost, 0))
+        error = QStringLiteral("cannot listen on 127.0.0.1: %1").arg(silent.errorString());
+    return error;
+}
+
+ClickHouseEndpoint ConnectServers::keeper(const QString &database) const
+{
+    ClickHouseEndpoint endpoint = server->endpointOf(QString::fromLatin1(ClickHouseServer::kPasswordUser),
+                                                     QString::fromLatin1(ClickHouseServer::kPassword));
+    endpoint.database = database;
+    return endpoint;
+}
+
 int FreePort()
 {
     QTcpServer server;

@@ -2,10 +2,25 @@
 // What the connection tests share: a server of their own, ports where nothing
 // or a silent listener waits, fresh databases, and the settings file's bytes.
 #include "analyzer/store/ClickHouseClient.h"
+#include "support/ClickHouseServer.h"
 #include <QByteArray>
 #include <QString>
+#include <QTcpServer>
+#include <memory>
 
 namespace quilvo::test {
+
+// A server of the test's own, and a listener on another port that takes
+// connections and never answers.
+struct ConnectServers {
+    std::unique_ptr<ClickHouseServer> server;
+    QTcpServer silent;
+
+    // Empty, or why they did not start.
+    QString start();
+    // ClickHouseServer::kPasswordUser with its password, on database.
+    ClickHouseEndpoint keeper(const QString &database) const;
+};
 
 // A port on 127.0.0.1 that nobody listens on.
 int FreePort();

@@ -13,8 +13,6 @@
 #include "support/ClickHouseServer.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QtTest>
 #include <thread>
 
@@ -58,30 +56,20 @@ private slots:
     void recentServersKeepNoPassword();
 
 private:
-    ClickHouseEndpoint keeper(const QString &database) const;
+    ClickHouseEndpoint keeper(const QString &database) const { return m_servers.keeper(database); }
+    const ClickHouseServer &server() const { return *m_servers.server; }
 
     test::TestEnvironment m_env;
-    std::unique_ptr<ClickHouseServer> m_server;
-    QTcpServer m_silent; // accepts and never answers
+    test::ConnectServers m_servers;
 };
-
-ClickHouseEndpoint ServerConnectorTest::keeper(const QString &database) const
-{
-    ClickHouseEndpoint endpoint = m_server->endpointOf(QString::fromLatin1(ClickHouseServer::kPasswordUser),
-                                                       QString::fromLatin1(ClickHouseServer::kPassword));
-    endpoint.database = database;
-    return endpoint;
-}
 
 void ServerConnectorTest::initTestCase()
 {
     if (const QString why = ClickHouseServer::MissingReason(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    QString error;
-    m_server = ClickHouseServer::Start(error);
-    QVERIFY2(m_server, qPrintable(error));
-    QVERIFY(m_silent.listen(QHostAddress::LocalHost, 0));
-    ClickHouseClient client(m_server->endpoint());
+    const QString error = m_servers.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    ClickHouseClient client(server().endpoint());
     test::FreshDatabase(client, QStringLiteral("other_columns"));
     test::CreateOtherTableWww(client, QStringLiteral("other_columns"));
     test::FreshDatabase(client, QStringLiteral("no_table"));
@@ -123,7 +111,7 @@ void ServerConnectorTest::refusals_data()
                                      << QStringLiteral("ｸﾗｽﾀｰ no_such_cluster がｻｰﾊﾞｰの設定にありません。")
                                      << QStringLiteral("system.clusters");
 
-    ClickHouseEndpoint reader = m_server->endpointOf(QString::fromLatin1(ClickHouseServer::kReadonlyUser), {});
+    ClickHouseEndpoint reader = server().endpointOf(QString::fromLatin1(ClickHouseServer::kReadonlyUser), {});
     reader.database = QStringLiteral("no_table");
     QTest::newRow("table missing, no right to make it")
         << reader
@@ -131,7 +119,7 @@ void ServerConnectorTest::refusals_data()
         << QStringLiteral("readonly = 1");
 
     ClickHouseEndpoint silent = keeper(QStringLiteral("default"));
-    silent.port = m_silent.serverPort();
+    silent.port = m_servers.silent.serverPort();
     silent.readTimeout = std::chrono::seconds(1);
     QTest::newRow("server silent")
         << silent << QStringLiteral("ｻｰﾊﾞｰ 127.0.0.1:%1 が時間内に応答しませんでした。").arg(silent.port)
@@ -165,7 +153,7 @@ void ServerConnectorTest::missingTableMadeOnlyWhenAgreed()
 {
     QFETCH(int, answer);
     const QString database = QStringLiteral("made_%1").arg(answer);
-    ClickHouseClient admin(m_server->endpoint());
+    ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, database);
     test::ScriptedPrompt prompt;
     prompt.messageAnswers.enqueue(answer);
@@ -181,7 +169,7 @@ void ServerConnectorTest::missingTableMadeOnlyWhenAgreed()
         // The table made is a log table the store reads, and what the main window names.
         QCOMPARE(connection->store->countRecords({}), 0);
         QCOMPARE(connection->location,
-                 QStringLiteral("clickhouse://keeper@127.0.0.1:%1/%2").arg(m_server->httpPort()).arg(database));
+                 QStringLiteral("clickhouse://keeper@127.0.0.1:%1/%2").arg(server().httpPort()).arg(database));
         QCOMPARE(connection->endpoint.password, QString::fromLatin1(ClickHouseServer::kPassword));
     }
 }
@@ -189,7 +177,7 @@ void ServerConnectorTest::missingTableMadeOnlyWhenAgreed()
 void ServerConnectorTest::presentTableOpensWithoutQuestion()
 {
     const QString database = QStringLiteral("logs");
-    ClickHouseClient admin(m_server->endpoint());
+    ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, database);
     ClickHouseEndpoint endpoint = keeper(database);
     ClickHouseTable(endpoint).create(admin);
@@ -207,7 +195,7 @@ void ServerConnectorTest::presentTableOpensWithoutQuestion()
 void ServerConnectorTest::cancelEndsCheckOfSilentServer()
 {
     ClickHouseEndpoint endpoint = keeper(QStringLiteral("default"));
-    endpoint.port = m_silent.serverPort();
+    endpoint.port = m_servers.silent.serverPort();
     endpoint.readTimeout = std::chrono::seconds(30);
     ServerConnector connector(endpoint);
     std::thread canceller([&connector] {
@@ -319,7 +307,7 @@ void ServerConnectorTest::recentServersNewestFirstWithoutDuplicates()
 
 void ServerConnectorTest::recentServersKeepNoPassword()
 {
-    ClickHouseClient admin(m_server->endpoint());
+    ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, QStringLiteral("kept"));
     ClickHouseTable(keeper(QStringLiteral("kept"))).create(admin);
     const std::optional<ServerConnection> connection = ConnectServer(keeper(QStringLiteral("kept")));

@@ -17,11 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QtTest>
 
 using namespace quilvo;
@@ -41,11 +39,11 @@ bool SaveShotIfAsked(QWidget &widget, const QString &name)
     return widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// Shown, and ready once the password of the newest recent server has been looked up.
+// Shown, once the password of the newest recent server has been looked up.
 void ShowReady(frmConnect &dialog)
 {
     dialog.show();
-    QTRY_VERIFY(dialog.cmdConnect->isEnabled());
+    QTRY_VERIFY(dialog.lblStatus->text().isEmpty());
 }
 
 // The fields typed, the password not to be kept.
@@ -87,19 +85,17 @@ private slots:
 private:
     ConnectionFields keeper(const QString &database, const QString &password = kPassword) const;
 
+    const ClickHouseServer &server() const { return *m_servers.server; }
+
     test::TestEnvironment m_env;
-    std::unique_ptr<ClickHouseServer> m_server;
-    QTcpServer m_silent; // accepts and never answers
+    test::ConnectServers m_servers;
 };
 
 ConnectionFields tst_frmConnect::keeper(const QString &database, const QString &password) const
 {
-    return {QStringLiteral("127.0.0.1"),
-            QString::number(m_server->httpPort()),
-            database,
-            {},
-            QString::fromLatin1(ClickHouseServer::kPasswordUser),
-            password};
+    ClickHouseEndpoint endpoint = m_servers.keeper(database);
+    endpoint.password = password;
+    return FieldsOfEndpoint(endpoint);
 }
 
 void tst_frmConnect::initTestCase()
@@ -109,13 +105,11 @@ void tst_frmConnect::initTestCase()
     ApplyUiFont();
     if (const QString why = ClickHouseServer::MissingReason(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    QString error;
-    m_server = ClickHouseServer::Start(error);
-    QVERIFY2(m_server, qPrintable(error));
-    QVERIFY(m_silent.listen(QHostAddress::LocalHost, 0));
-    ClickHouseClient admin(m_server->endpoint());
+    const QString error = m_servers.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, QStringLiteral("logs"));
-    ClickHouseEndpoint logs = m_server->endpoint();
+    ClickHouseEndpoint logs = server().endpoint();
     logs.database = QStringLiteral("logs");
     ClickHouseTable(logs).create(admin);
 }
@@ -157,7 +151,7 @@ void tst_frmConnect::connectsAndKeepsServerWithoutPassword()
         const std::optional<ServerConnection> connection = dialog.connection();
         QVERIFY(connection);
         QCOMPARE(connection->location,
-                 QStringLiteral("clickhouse://keeper@127.0.0.1:%1/logs").arg(m_server->httpPort()));
+                 QStringLiteral("clickhouse://keeper@127.0.0.1:%1/logs").arg(server().httpPort()));
         QCOMPARE(connection->endpoint.password, kPassword);
         QCOMPARE(connection->store->countRecords({}), 0);
         // Without a key store the user is told that the password lasts for this session only.
@@ -168,7 +162,7 @@ void tst_frmConnect::connectsAndKeepsServerWithoutPassword()
         QCOMPARE(prompt.busyDepth, 0);
     }
     const QByteArray bytes = test::AnalyzerSettingsBytes();
-    QVERIFY(bytes.contains(QStringLiteral("keeper@127.0.0.1:%1/logs").arg(m_server->httpPort()).toUtf8()));
+    QVERIFY(bytes.contains(QStringLiteral("keeper@127.0.0.1:%1/logs").arg(server().httpPort()).toUtf8()));
     QVERIFY(!bytes.contains(ClickHouseServer::kPassword));
     QVERIFY(!bytes.contains("s3cr"));
     for (const test::AskedMessage &message : prompt.messages)
@@ -180,7 +174,7 @@ void tst_frmConnect::connectsAndKeepsServerWithoutPassword()
     QCOMPARE(again.cboRecent->count(), 1);
     QVERIFY(again.cboRecent->isEnabled());
     QCOMPARE(again.cboRecent->itemText(0),
-             QStringLiteral("clickhouse://keeper@127.0.0.1:%1/logs").arg(m_server->httpPort()));
+             QStringLiteral("clickhouse://keeper@127.0.0.1:%1/logs").arg(server().httpPort()));
     QTRY_COMPARE(again.txtPassword->text(), kPassword);
     QVERIFY(again.chkSave->isChecked());
     QVERIFY(Shown(again) == keeper(QStringLiteral("logs")));
@@ -217,7 +211,7 @@ void tst_frmConnect::refusalKeepsDialogOpenWithValues()
 
 void tst_frmConnect::missingTableMadeOnYes()
 {
-    ClickHouseClient admin(m_server->endpoint());
+    ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, QStringLiteral("empty"));
     test::ScriptedPrompt prompt;
     prompt.messageAnswers << Yes;
@@ -241,7 +235,7 @@ void tst_frmConnect::cancelDuringCheckClosesAtOnce()
     frmConnect dialog(store, std::chrono::seconds(30));
     ShowReady(dialog);
     ConnectionFields silent = keeper(QStringLiteral("logs"));
-    silent.port = QString::number(m_silent.serverPort());
+    silent.port = QString::number(m_servers.silent.serverPort());
     Fill(dialog, silent);
     QElapsedTimer clock;
     clock.start();

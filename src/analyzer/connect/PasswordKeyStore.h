@@ -17,7 +17,8 @@ namespace quilvo {
 class PasswordKeyStore : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::seconds kTimeout{5};
+    // Room for a desktop that asks the user to unlock its key store first.
+    static constexpr std::chrono::seconds kTimeout{15};
 
     enum class Outcome {
         Done,        // read, written or forgotten in the key store

@@ -160,13 +160,15 @@ void frmConnect::RecentChosen(int index)
         if (answer.outcome == PasswordKeyStore::Outcome::Done || answer.outcome == PasswordKeyStore::Outcome::Session) {
             txtPassword->setText(answer.password);
             chkSave->setChecked(true);
+            m_keptKey = key;
         }
     });
 }
 
 void frmConnect::Connect()
 {
-    if (m_activity != Activity::Idle)
+    // A password still being looked up does not hold the user up: what is typed is what connects.
+    if (m_activity != Activity::Idle && m_activity != Activity::ReadingPassword)
         return;
     QString error;
     std::optional<ClickHouseEndpoint> endpoint = EndpointOfFields(Fields(), error);
@@ -229,8 +231,12 @@ void frmConnect::KeepPassword()
         accept();
     };
     const bool keep = chkSave->isChecked() && !endpoint.password.isEmpty();
-    SetActivity(Activity::SavingPassword,
-                keep ? QStringLiteral("ﾊﾟｽﾜｰﾄﾞを保存しています...") : QStringLiteral("接続しました。"));
+    // The key store is asked only for what the user changed: a desktop may ask to unlock it each time.
+    if (!keep && key != m_keptKey) {
+        accept();
+        return;
+    }
+    SetActivity(Activity::SavingPassword, QStringLiteral("ﾊﾟｽﾜｰﾄﾞを保存しています..."));
     if (keep)
         m_keyStore->write(key, endpoint.password, done);
     else
@@ -270,12 +276,12 @@ void frmConnect::SetActivity(Activity activity, const QString &status)
 {
     m_activity = activity;
     lblStatus->setText(status);
-    const bool idle = activity == Activity::Idle;
+    const bool editable = activity == Activity::Idle || activity == Activity::ReadingPassword;
     for (QWidget *field : std::initializer_list<QWidget *>{cboRecent, txtHost, txtPort, txtDatabase, txtCluster,
                                                            txtUser, txtPassword, chkSave})
-        field->setEnabled(idle || activity == Activity::ReadingPassword);
-    cboRecent->setEnabled(cboRecent->isEnabled() && cboRecent->count() > 0);
-    cmdConnect->setEnabled(idle);
+        field->setEnabled(editable);
+    cboRecent->setEnabled(editable && cboRecent->count() > 0);
+    cmdConnect->setEnabled(editable);
     const bool busy = activity == Activity::Checking;
     if (busy && !m_busy)
         m_busy.emplace();

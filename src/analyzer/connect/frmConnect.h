@@ -87,6 +87,8 @@ private:
     std::shared_ptr<ServerConnector> m_connector;
     std::shared_ptr<StepResult> m_result; // of the step running or last run
     std::optional<ServerConnection> m_connection;
+    // The key whose password the key store or the session gave: the one to forget when the box is cleared.
+    QString m_keptKey;
 };
 
 // Shows the dialog over parent: the connection when the user connected, else
