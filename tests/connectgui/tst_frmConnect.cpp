@@ -6,6 +6,7 @@
 // server that never answers.
 #include "analyzer/connect/ConnectionFields.h"
 #include "analyzer/connect/PasswordKeyStore.h"
+#include "analyzer/connect/RecentServers.h"
 #include "analyzer/connect/frmConnect.h"
 #include "analyzer/store/ClickHouseTable.h"
 #include "common/SettingsStore.h"
@@ -81,6 +82,7 @@ private slots:
     void refusalKeepsDialogOpenWithValues();
     void missingTableMadeOnYes();
     void cancelDuringCheckClosesAtOnce();
+    void recentChoiceShowsItsServer();
 
 private:
     ConnectionFields keeper(const QString &database, const QString &password = kPassword) const;
@@ -255,9 +257,38 @@ void tst_frmConnect::cancelDuringCheckClosesAtOnce()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(prompt.busyDepth, 0);
     QVERIFY(!dialog.connection());
-    // The cancelled check says nothing afterwards.
-    QTest::qWait(500);
+    // The cancelled step ends on its thread (the kill it sends to a server that answers nothing gives up after
+    // 5 s) and says nothing then.
+    QTest::qWait(6000);
     QVERIFY(prompt.messages.isEmpty());
+    QCOMPARE(prompt.busyDepth, 0);
+}
+
+void tst_frmConnect::recentChoiceShowsItsServer()
+{
+    SettingsStore store(kAnalyzerApplication);
+    RecentServers recent;
+    ClickHouseEndpoint older;
+    older.host = QStringLiteral("logs1.example");
+    older.port = 18123;
+    older.database = QStringLiteral("farm");
+    older.cluster = QStringLiteral("shards");
+    older.user = QStringLiteral("loguser");
+    recent.Remember(older);
+    recent.Remember(m_servers.keeper(QStringLiteral("logs")));
+    recent.Store(store);
+    frmConnect dialog(store, std::chrono::seconds(30));
+    ShowReady(dialog);
+    QCOMPARE(dialog.cboRecent->count(), 2);
+    QCOMPARE(dialog.cboRecent->currentIndex(), 0);
+    QCOMPARE(dialog.txtDatabase->text(), QStringLiteral("logs"));
+    emit dialog.cboRecent->activated(1);
+    QVERIFY(Shown(dialog) == (ConnectionFields{"logs1.example", "18123", "farm", "shards", "loguser", ""}));
+    QVERIFY(!dialog.chkSave->isChecked());
+    // Nothing kept for that server: the password stays empty once the key store has answered.
+    ShowReady(dialog);
+    QCOMPARE(dialog.txtPassword->text(), QString());
+    QVERIFY(dialog.cmdConnect->isEnabled());
 }
 
 QTEST_MAIN(tst_frmConnect)

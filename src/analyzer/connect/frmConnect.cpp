@@ -140,16 +140,20 @@ ConnectionFields frmConnect::Fields() const
 
 void frmConnect::RecentChosen(int index)
 {
-    if (index < 0 || std::size_t(index) >= m_recent->entries().size() || m_activity != Activity::Idle)
+    if (index < 0 || std::size_t(index) >= m_recent->entries().size() ||
+        (m_activity != Activity::Idle && m_activity != Activity::ReadingPassword))
         return;
     const ClickHouseEndpoint &endpoint = m_recent->entries()[std::size_t(index)];
     cboRecent->setCurrentIndex(index);
     ShowFields(FieldsOfEndpoint(endpoint));
     chkSave->setChecked(false);
+    m_keptKey.clear();
     const QString key = PasswordKeyStore::KeyOf(endpoint);
     SetActivity(Activity::ReadingPassword, QStringLiteral("保存されたﾊﾟｽﾜｰﾄﾞを読み込んでいます..."));
-    m_keyStore->read(key, [this, key](const PasswordKeyStore::Answer &answer) {
-        if (m_activity != Activity::ReadingPassword)
+    // Only the answer for the latest choice counts: the user may choose again before one comes.
+    const int read = ++m_passwordReads;
+    m_keyStore->read(key, [this, key, read](const PasswordKeyStore::Answer &answer) {
+        if (m_activity != Activity::ReadingPassword || read != m_passwordReads)
             return;
         SetActivity(Activity::Idle);
         QString error;

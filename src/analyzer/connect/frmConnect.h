@@ -89,6 +89,7 @@ private:
     std::optional<ServerConnection> m_connection;
     // The key whose password the key store or the session gave: the one to forget when the box is cleared.
     QString m_keptKey;
+    int m_passwordReads = 0; // the number of the latest lookup
 };
 
 // Shows the dialog over parent: the connection when the user connected, else
