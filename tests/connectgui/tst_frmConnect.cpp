@@ -181,6 +181,27 @@ void tst_frmConnect::connectsAndKeepsServerWithoutPassword()
     QVERIFY(again.chkSave->isChecked());
     QVERIFY(Shown(again) == keeper(QStringLiteral("logs")));
     QVERIFY(SaveShotIfAsked(again, QStringLiteral("frmConnect-recent")));
+    // The same password again: nothing to keep anew, so nothing to tell.
+    QTest::mouseClick(again.cmdConnect, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), kCheckMs);
+    QVERIFY(again.connection());
+    QCOMPARE(prompt.messages.size(), 1);
+
+    // The box cleared: the password is forgotten, the next dialog has none.
+    {
+        frmConnect clearing(store, std::chrono::seconds(30));
+        clearing.show();
+        QTRY_VERIFY(clearing.chkSave->isChecked());
+        clearing.chkSave->setChecked(false);
+        QTest::mouseClick(clearing.cmdConnect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!clearing.isVisible(), kCheckMs);
+        QVERIFY(clearing.connection());
+    }
+    frmConnect forgotten(store, std::chrono::seconds(30));
+    ShowReady(forgotten);
+    QCOMPARE(forgotten.txtPassword->text(), QString());
+    QVERIFY(!forgotten.chkSave->isChecked());
+    QCOMPARE(prompt.messages.size(), 1);
 }
 
 void tst_frmConnect::refusalKeepsDialogOpenWithValues()

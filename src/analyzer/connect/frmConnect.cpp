@@ -148,6 +148,7 @@ void frmConnect::RecentChosen(int index)
     ShowFields(FieldsOfEndpoint(endpoint));
     chkSave->setChecked(false);
     m_keptKey.clear();
+    m_keptPassword.clear();
     const QString key = PasswordKeyStore::KeyOf(endpoint);
     SetActivity(Activity::ReadingPassword, QStringLiteral("保存されたﾊﾟｽﾜｰﾄﾞを読み込んでいます..."));
     // Only the answer for the latest choice counts: the user may choose again before one comes.
@@ -165,6 +166,7 @@ void frmConnect::RecentChosen(int index)
             txtPassword->setText(answer.password);
             chkSave->setChecked(true);
             m_keptKey = key;
+            m_keptPassword = answer.password;
         }
     });
 }
@@ -235,12 +237,14 @@ void frmConnect::KeepPassword()
         accept();
     };
     const bool keep = chkSave->isChecked() && !endpoint.password.isEmpty();
+    const bool kept = key == m_keptKey;
     // The key store is asked only for what the user changed: a desktop may ask to unlock it each time.
-    if (!keep && key != m_keptKey) {
+    if (keep ? kept && endpoint.password == m_keptPassword : !kept) {
         accept();
         return;
     }
-    SetActivity(Activity::SavingPassword, QStringLiteral("ﾊﾟｽﾜｰﾄﾞを保存しています..."));
+    SetActivity(Activity::SavingPassword, keep ? QStringLiteral("ﾊﾟｽﾜｰﾄﾞを保存しています...")
+                                               : QStringLiteral("保存したﾊﾟｽﾜｰﾄﾞを削除しています..."));
     if (keep)
         m_keyStore->write(key, endpoint.password, done);
     else

@@ -87,8 +87,10 @@ private:
     std::shared_ptr<ServerConnector> m_connector;
     std::shared_ptr<StepResult> m_result; // of the step running or last run
     std::optional<ServerConnection> m_connection;
-    // The key whose password the key store or the session gave: the one to forget when the box is cleared.
+    // The key whose password the key store or the session gave, and that password: forgotten when the box
+    // is cleared, written again only when changed.
     QString m_keptKey;
+    QString m_keptPassword;
     int m_passwordReads = 0; // the number of the latest lookup
 };
 
