@@ -1,4 +1,5 @@
 #include "ConnectFixture.h"
+#include "analyzer/connect/ServerConnector.h"
 #include "common/SettingsStore.h"
 #include <QFile>
 #include <QHostAddress>
@@ -22,6 +23,17 @@ ClickHouseEndpoint ConnectServers::keeper(const QString &database) const
                                                      QString::fromLatin1(ClickHouseServer::kPassword));
     endpoint.database = database;
     return endpoint;
+}
+
+std::optional<ServerConnection> ConnectServer(const ClickHouseEndpoint &endpoint)
+{
+    ServerConnector connector(endpoint);
+    if (connector.inspect() == ServerConnector::Table::Missing) {
+        if (!AskCreateTable(endpoint))
+            return std::nullopt;
+        connector.createTable();
+    }
+    return connector.open();
 }
 
 int FreePort()

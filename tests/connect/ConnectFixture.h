@@ -1,12 +1,14 @@
 #pragma once
 // What the connection tests share: a server of their own, ports where nothing
 // or a silent listener waits, fresh databases, and the settings file's bytes.
+#include "analyzer/connect/ServerConnection.h"
 #include "analyzer/store/ClickHouseClient.h"
 #include "support/ClickHouseServer.h"
 #include <QByteArray>
 #include <QString>
 #include <QTcpServer>
 #include <memory>
+#include <optional>
 
 namespace quilvo::test {
 
@@ -21,6 +23,11 @@ struct ConnectServers {
     // ClickHouseServer::kPasswordUser with its password, on database.
     ClickHouseEndpoint keeper(const QString &database) const;
 };
+
+// The dialog's steps on the calling thread, its question through the prompt:
+// the connection, or nullopt when the user declines to make a missing table.
+// Throws StepError as the steps do.
+std::optional<ServerConnection> ConnectServer(const ClickHouseEndpoint &endpoint);
 
 // A port on 127.0.0.1 that nobody listens on.
 int FreePort();

@@ -29,7 +29,7 @@ const QString kWrongPassword = QStringLiteral("Wr0ng-pa55-for-keeper");
 QString RefusalOf(const ClickHouseEndpoint &endpoint)
 {
     try {
-        ConnectServer(endpoint);
+        test::ConnectServer(endpoint);
     } catch (const StepError &error) {
         // The report shows it as it is: the text carries its own cause.
         return ErrorReportText(error.description(), error.number());
@@ -158,7 +158,7 @@ void ServerConnectorTest::missingTableMadeOnlyWhenAgreed()
     test::ScriptedPrompt prompt;
     prompt.messageAnswers.enqueue(answer);
 
-    const std::optional<ServerConnection> connection = ConnectServer(keeper(database));
+    const std::optional<ServerConnection> connection = test::ConnectServer(keeper(database));
 
     QCOMPARE(prompt.messages.size(), 1);
     QCOMPARE(prompt.messages[0].buttons, MsgButtons::YesNo);
@@ -184,7 +184,7 @@ void ServerConnectorTest::presentTableOpensWithoutQuestion()
     admin.execute("INSERT INTO logs.WWW (`接続日時`) VALUES ('2026-01-02 03:04:05'), ('2026-01-03 03:04:05')");
     test::ScriptedPrompt prompt;
 
-    const std::optional<ServerConnection> connection = ConnectServer(endpoint);
+    const std::optional<ServerConnection> connection = test::ConnectServer(endpoint);
 
     QVERIFY(connection);
     QVERIFY(prompt.messages.isEmpty());
@@ -310,7 +310,7 @@ void ServerConnectorTest::recentServersKeepNoPassword()
     ClickHouseClient admin(server().endpoint());
     test::FreshDatabase(admin, QStringLiteral("kept"));
     ClickHouseTable(keeper(QStringLiteral("kept"))).create(admin);
-    const std::optional<ServerConnection> connection = ConnectServer(keeper(QStringLiteral("kept")));
+    const std::optional<ServerConnection> connection = test::ConnectServer(keeper(QStringLiteral("kept")));
     QVERIFY(connection);
     {
         SettingsStore store(kAnalyzerApplication);

@@ -91,15 +91,4 @@ bool AskCreateTable(const ClickHouseEndpoint &endpoint)
     return prompt().message(QStringLiteral("ｻｰﾊﾞｰに接続"), text, MsgIcon::Question, MsgButtons::YesNo) == Yes;
 }
 
-std::optional<ServerConnection> ConnectServer(const ClickHouseEndpoint &endpoint)
-{
-    ServerConnector connector(endpoint);
-    if (connector.inspect() == ServerConnector::Table::Missing) {
-        if (!AskCreateTable(endpoint))
-            return std::nullopt;
-        connector.createTable();
-    }
-    return connector.open();
-}
-
 } // namespace quilvo

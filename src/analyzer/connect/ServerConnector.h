@@ -8,7 +8,6 @@
 #include "analyzer/connect/ServerConnection.h"
 #include "analyzer/store/ClickHouseClient.h"
 #include "analyzer/store/ClickHouseTable.h"
-#include <optional>
 
 namespace quilvo {
 
@@ -44,10 +43,5 @@ private:
 
 // Asks through the prompt whether to make the missing table WWW of endpoint's database.
 bool AskCreateTable(const ClickHouseEndpoint &endpoint);
-
-// Every step on the calling thread, the question through the prompt: the
-// connection, or nullopt when the user declines to make a missing table.
-// Throws StepError as the steps do.
-std::optional<ServerConnection> ConnectServer(const ClickHouseEndpoint &endpoint);
 
 } // namespace quilvo
