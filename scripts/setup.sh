@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix  # the Windows syntax check compiles every source for Windows
   libcurl4-openssl-dev  # the ClickHouse store's HTTP client
   clickhouse-server clickhouse-client  # the tests start their own servers on 127.0.0.1
+  qtkeychain-qt6-dev  # the password a user keeps for a server, in the desktop's key store
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -152,7 +152,11 @@ QString ErrorReportText(const QString &description, int number)
     const ErrorCause cause = CauseOfError(number);
     if (cause == ErrorCause::InDescription)
         return description;
-    const QString words = UserWords(cause);
+    return ErrorReportText(UserWords(cause), description);
+}
+
+QString ErrorReportText(const QString &words, const QString &description)
+{
     // The technical detail on a line of its own: it is mostly a long path.
     return description.isEmpty() ? words : words + QStringLiteral("\n(") + description + QLatin1Char(')');
 }

@@ -57,6 +57,9 @@ ErrorCause CauseOfError(int number);
 // messages use (for an unknown cause, that an unexpected error occurred),
 // followed by the technical description in parentheses.
 QString ErrorReportText(const QString &description, int number);
+// The same layout with words of the caller's own (a server's refusal has no
+// system number): words, then the description in parentheses on its own line.
+QString ErrorReportText(const QString &words, const QString &description);
 
 class StepError : public std::runtime_error {
 public:

@@ -63,9 +63,10 @@ QString UsersXml()
       <profile>default</profile>
       <quota>default</quota>
 )");
+    const QString reader = QString(user).replace(QLatin1String("<profile>default"), QLatin1String("<profile>readonly"));
     return QStringLiteral(R"(<?xml version="1.0"?>
 <yandex>
-  <profiles><default/></profiles>
+  <profiles><default/><readonly><readonly>1</readonly></readonly></profiles>
   <users>
     <default>
       <password></password>
@@ -73,11 +74,15 @@ QString UsersXml()
     <%2>
       <password_sha256_hex>%3</password_sha256_hex>
 %1    </%2>
+    <%4>
+      <password></password>
+%5    </%4>
   </users>
   <quotas><default/></quotas>
 </yandex>
 )")
-        .arg(user, QLatin1String(ClickHouseServer::kPasswordUser), QString::fromLatin1(hash.toHex()));
+        .arg(user, QLatin1String(ClickHouseServer::kPasswordUser), QString::fromLatin1(hash.toHex()),
+             QLatin1String(ClickHouseServer::kReadonlyUser), reader);
 }
 
 } // namespace

@@ -26,6 +26,8 @@ public:
     // A second user, with a password, for the refusals a password brings.
     static constexpr const char *kPasswordUser = "keeper";
     static constexpr const char *kPassword = "s3cr&t:pa ss%word#1";
+    // A third user, without a password, that may read but neither write nor make tables (readonly = 1).
+    static constexpr const char *kReadonlyUser = "reader";
 
     // Why no server can be started here (not installed), empty when one can.
     static QString MissingReason();

@@ -27,9 +27,12 @@ inline constexpr char kTargetUrl2[] = "TargetURL2";
 inline constexpr char kTargetUrl3[] = "TargetURL3";
 inline constexpr char kTargetUrl4[] = "TargetURL4";
 inline constexpr char kCsvList[] = "CSVList";
+// The last servers connected to, as their location texts (never a password).
+inline constexpr char kServers[] = "Servers";
 
-// The sections the environment reset deletes. The exclusion settings (NotExt)
-// and the CSV history (CSVList) are the user's own lists and survive it.
+// The sections the environment reset deletes. The exclusion settings (NotExt),
+// the CSV history (CSVList) and the recent servers (Servers) are the user's own
+// lists and survive it.
 inline constexpr std::array<const char *, 12> kResetSections{
     kSettings, kFieldItem, kColWidth,   kColWidth2,  kPrivateIp,  kIpAddress,
     kSyukei,   kTargetUrl, kTargetUrl2, kTargetUrl3, kTargetUrl4, kTargetUrl0,
