@@ -27,7 +27,7 @@ struct ServerTotals {
 
 // The totals of the server opened by open, off the window's thread; nullopt
 // when they could not be read (the error report answered 中止 or 無視) or 中止 was pressed.
-std::optional<ServerTotals> ReadTotals(QWidget &owner, const std::function<std::unique_ptr<LogStore>()> &open)
+std::optional<ServerTotals> ReadTotals(QWidget &owner, const ServerSession::StoreOpener &open)
 {
     std::optional<ServerTotals> totals;
     RunStep([&] {
@@ -35,8 +35,7 @@ std::optional<ServerTotals> ReadTotals(QWidget &owner, const std::function<std::
                                      QStringLiteral("読込中...................")});
         ServerTotals read;
         if (task.run([&] {
-                const std::unique_ptr<LogStore> store = open();
-                store->setCancelCheck([&task] { return task.cancelled(); });
+                const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
                 read.records = store->countRecords({});
                 read.period = store->readPeriod({});
             }))
@@ -47,14 +46,13 @@ std::optional<ServerTotals> ReadTotals(QWidget &owner, const std::function<std::
 
 // The rows of the store open makes, written as a database file at path (made
 // anew). Throws StepError; a cancelled copy throws too.
-void WriteStoreFile(const std::function<std::unique_ptr<LogStore>()> &open, const QString &path, BackgroundTask &task)
+void WriteStoreFile(const ServerSession::StoreOpener &open, const QString &path, BackgroundTask &task)
 {
     FileImportTarget file(path);
     file.create();
     {
         const std::unique_ptr<RowSink> sink = file.open();
-        const std::unique_ptr<LogStore> store = open();
-        store->setCancelCheck([&task] { return task.cancelled(); });
+        const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
         const std::optional<qint64> rows = AppendStoreRows(*store, *sink, [&task] {
             task.advance(1);
             return !task.cancelled();
@@ -173,7 +171,7 @@ bool ServerCommands::CopyRows(const QString &target)
 AppendTarget ServerCommands::ImportTarget()
 {
     const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
-    return {[open] { return open()->importTarget(); }, [this] { ShowServerData(); }};
+    return {[open] { return open({})->importTarget(); }, [this] { ShowServerData(); }};
 }
 
 } // namespace quilvo

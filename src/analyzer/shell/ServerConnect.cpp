@@ -35,8 +35,12 @@ std::optional<ServerConnection> AskServerConnection(QWidget &parent)
     RunWithErrorBox(kServerErrorTitle, [&] {
         connection.endpoint.password = ReadClickHousePassword({});
         BackgroundTask task(&parent, {kConnectTitle, QStringLiteral("ｻｰﾊﾞｰに接続しています"), connection.location});
-        if (task.run([&] { connection.store = OpenClickHouseStore(connection.endpoint); }))
+        const CancelCheck cancelled = [&task] { return task.cancelled(); };
+        if (task.run([&] { connection.store = OpenClickHouseStore(connection.endpoint, cancelled); })) {
+            // The check asks a task that ends here.
+            connection.store->setCancelCheck({});
             opened = std::move(connection);
+        }
     });
     return opened;
 }

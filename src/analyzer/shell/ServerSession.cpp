@@ -11,18 +11,20 @@ ServerSession::ServerSession(ServerConnection connection, std::unique_ptr<Server
 
 ServerSession::~ServerSession() = default;
 
-std::function<std::unique_ptr<LogStore>()> ServerSession::storeOpener(int timeoutSeconds) const
+ServerSession::StoreOpener ServerSession::storeOpener(int timeoutSeconds) const
 {
     ClickHouseEndpoint endpoint = m_connection.endpoint;
     endpoint.readTimeout = std::chrono::seconds(timeoutSeconds);
     // Connecting waits no longer than an answer would.
     endpoint.connectTimeout = std::min(endpoint.connectTimeout, endpoint.readTimeout);
-    return [endpoint] { return OpenClickHouseStore(endpoint); };
+    return [endpoint](const CancelCheck &check) { return OpenClickHouseStore(endpoint, check); };
 }
 
 StoreTalliesOpener ServerSession::talliesOpener(int timeoutSeconds) const
 {
-    return [open = storeOpener(timeoutSeconds)]() -> std::unique_ptr<StoreTallies> { return open(); };
+    return [open = storeOpener(timeoutSeconds)](const CancelCheck &check) -> std::unique_ptr<StoreTallies> {
+        return open(check);
+    };
 }
 
 } // namespace quilvo

@@ -23,9 +23,11 @@ public:
     // The connection's own store, for the GUI thread.
     LogStore &store() const { return *m_connection.store; }
     // A store of its own, opened when called (on any thread) with a read
-    // timeout of timeoutSeconds. The returned function holds a copy of the
-    // endpoint and outlives this session safely. Throws StepError.
-    std::function<std::unique_ptr<LogStore>()> storeOpener(int timeoutSeconds) const;
+    // timeout of timeoutSeconds and the cancel check given. The returned
+    // function holds a copy of the endpoint and outlives this session safely.
+    // Throws StepError.
+    using StoreOpener = std::function<std::unique_ptr<LogStore>(const CancelCheck &check)>;
+    StoreOpener storeOpener(int timeoutSeconds) const;
     // The same for the tally windows.
     StoreTalliesOpener talliesOpener(int timeoutSeconds) const;
 

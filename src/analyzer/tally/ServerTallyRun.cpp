@@ -9,8 +9,7 @@ bool CountOnServer(QWidget *owner, const StoreTalliesOpener &opener,
     BackgroundTask task(owner, {QStringLiteral("ｻｰﾊﾞｰ集計中"), QStringLiteral("ｻｰﾊﾞｰで集計しています"),
                                 QStringLiteral("集計中...................")});
     return task.run([&] {
-        const std::unique_ptr<StoreTallies> store = opener();
-        store->setCancelCheck([&task] { return task.cancelled(); });
+        const std::unique_ptr<StoreTallies> store = opener([&task] { return task.cancelled(); });
         count(*store);
     });
 }

@@ -34,8 +34,9 @@ public:
 };
 
 // Opens the tallies of the connected store anew, on the thread that calls it
-// (a store answers one thread, and a cancelled one no more calls). Throws
-// StepError. Empty: the windows count the database file.
-using StoreTalliesOpener = std::function<std::unique_ptr<StoreTallies>()>;
+// (a store answers one thread, and a cancelled one no more calls), with its
+// cancel check asked from the opening on. Throws StepError. Empty: the
+// windows count the database file.
+using StoreTalliesOpener = std::function<std::unique_ptr<StoreTallies>(const CancelCheck &check)>;
 
 } // namespace quilvo
