@@ -1,0 +1,241 @@
+// The main window on a real ClickHouse server: ｻｰﾊﾞｰに接続 with the
+// password from the environment (the caption, status panel 2, the totals
+// and period of the server; the password in no message and no settings
+// file, also when the connection is refused), 上書き保存 / 名前を付けて保存
+// writing the server's rows into a file, and the log import appending to the
+// server's table once.
+#include "MainWindowFixture.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "analyzer/shell/MainStatusBar.h"
+#include "analyzer/shell/MainToolBar.h"
+#include "analyzer/store/ClickHousePassword.h"
+#include "analyzer/store/ClickHouseStore.h"
+#include "analyzer/store/FileStore.h"
+#include "support/ClickHouseServer.h"
+#include "support/ServerRows.h"
+#include "../tally/TallyFixture.h"
+#include <QDirIterator>
+#include <QTcpServer>
+
+using namespace quilvo;
+using namespace quilvo::test;
+
+namespace {
+
+constexpr int kRows = 500;
+
+// The main window with its real commands; ending the process and the shell's
+// "Open" do nothing here.
+class ServerMain : public frmMain {
+public:
+    using frmMain::frmMain;
+    using frmMain::LogOpen;
+
+protected:
+    bool OpenWithShell(const QString &) override { return true; }
+    void EndProcess() override {}
+};
+
+QString PeriodText(const std::optional<LogPeriod> &period)
+{
+    return period ? period->first.toString(Qt::ISODate) + QLatin1Char('/') + period->last.toString(Qt::ISODate)
+                  : QStringLiteral("none");
+}
+
+// Every file under folder that holds text.
+QStringList FilesHolding(const QString &folder, const QByteArray &text)
+{
+    QStringList holding;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            holding << file.fileName();
+    }
+    return holding;
+}
+
+// A port of 127.0.0.1 on which nothing listens.
+int FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestFrmMainServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void connect_data();
+    void connect();
+    void saveWritesServerRows_data();
+    void saveWritesServerRows();
+    void importAppendsOnce();
+
+private:
+    // A main window of f connected to the server as the keeper user; null when it failed.
+    std::unique_ptr<ServerMain> Connected(Fixture &f);
+
+    std::unique_ptr<ClickHouseServer> m_server;
+    TestEnvironment m_files;
+    QString m_file; // the server's rows, in time order
+};
+
+void TestFrmMainServer::initTestCase()
+{
+    if (const QString why = ClickHouseServer::MissingReason(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QString error;
+    m_server = ClickHouseServer::Start(error);
+    QVERIFY2(m_server, qPrintable(error));
+    const QString generated = m_files.dir() + QStringLiteral("generated.mdb");
+    MakeRandomFixture(generated, kRows, 5);
+    CopyFileIntoServer(generated, m_server->endpoint());
+    m_file = m_files.dir() + QStringLiteral("rows.mdb");
+    CopyServerIntoFile(m_server->endpoint(), m_file);
+}
+
+void TestFrmMainServer::cleanup()
+{
+    qunsetenv(kClickHousePasswordVariable);
+}
+
+std::unique_ptr<ServerMain> TestFrmMainServer::Connected(Fixture &f)
+{
+    auto window = std::make_unique<ServerMain>(f.state, f.store, QStringList{});
+    window->Load();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    qputenv(kClickHousePasswordVariable, ClickHouseServer::kPassword);
+    f.prompt.inputAnswers.enqueue(
+        QStringLiteral("clickhouse://%1@127.0.0.1:%2/default")
+            .arg(QLatin1String(ClickHouseServer::kPasswordUser))
+            .arg(m_server->httpPort()));
+    window->toolBar()->server->trigger();
+    return window;
+}
+
+void TestFrmMainServer::connect_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("serverDown");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("right password") << QString::fromLatin1(ClickHouseServer::kPassword) << false << true;
+    QTest::newRow("wrong password") << QStringLiteral("not-the-password") << false << false;
+    QTest::newRow("server down") << QString::fromLatin1(ClickHouseServer::kPassword) << true << false;
+}
+
+void TestFrmMainServer::connect()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, serverDown);
+    QFETCH(bool, connected);
+    Fixture f;
+    auto window = std::make_unique<ServerMain>(f.state, f.store, QStringList{});
+    window->Load();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    qputenv(kClickHousePasswordVariable, password.toUtf8());
+    const ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser), password);
+    const int port = serverDown ? FreePort() : endpoint.port;
+    const QString location =
+        QStringLiteral("clickhouse://%1@127.0.0.1:%2/default").arg(QLatin1String(ClickHouseServer::kPasswordUser)).arg(port);
+    f.prompt.inputAnswers.enqueue(location);
+    window->menus().mnuFileConnect->trigger();
+
+    if (connected) {
+        FileStore file(m_file);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quilvo(NCSA):") + location);
+        QCOMPARE(window->statusPanels()->Panel2(), location);
+        QCOMPARE(f.state.DataState, DataSource::Server);
+        QCOMPARE(f.state.TotalRecords, qint64(kRows));
+        QCOMPARE(PeriodText(f.state.LogPeriod), PeriodText(file.readPeriod({})));
+        QVERIFY(window->statusPanels()->Panel1().contains(QStringLiteral("500")));
+        QVERIFY(window->menus().mnuFileSave->isEnabled());
+        QVERIFY(window->server());
+        QVERIFY(f.prompt.messages.isEmpty());
+    } else {
+        QCOMPARE(f.prompt.messages.size(), 1);
+        QCOMPARE(f.prompt.messages.first().title, QStringLiteral("接続ｴﾗｰ"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Quilvo(NCSA)"));
+        QCOMPARE(f.state.DataState, DataSource::Nothing);
+        QVERIFY(!window->server());
+    }
+    window->close();
+    for (const AskedMessage &message : f.prompt.messages) {
+        QVERIFY2(!message.text.contains(password), qPrintable(message.text));
+        QVERIFY(!message.title.contains(password));
+    }
+    QVERIFY(!window->windowTitle().contains(password));
+    QVERIFY(!window->statusPanels()->Panel1().contains(password));
+    QVERIFY(!window->statusPanels()->Panel2().contains(password));
+    // The settings the window stored at its close: the location may be there, never the password.
+    QCOMPARE(FilesHolding(f.env.path(), password.toUtf8()), QStringList());
+}
+
+void TestFrmMainServer::saveWritesServerRows_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("上書き保存") << false;
+    QTest::newRow("名前を付けて保存") << true;
+}
+
+void TestFrmMainServer::saveWritesServerRows()
+{
+    QFETCH(bool, saveAs);
+    Fixture f;
+    const auto window = Connected(f);
+    QCOMPARE(f.state.DataState, DataSource::Server);
+    const QString target = f.env.dir() + QStringLiteral("copy.mdb");
+    if (saveAs) {
+        f.prompt.saveAnswers.enqueue(target);
+        window->menus().mnuFileSaveAs->trigger();
+        QCOMPARE(f.state.SaveFileName, target);
+    } else {
+        f.state.SaveFileName = target;
+        window->toolBar()->save->trigger();
+    }
+    QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
+    FileStore copy(target);
+    QCOMPARE(copy.countRecords({}), qint64(kRows));
+    const std::unique_ptr<LogStore> server = OpenClickHouseStore(m_server->endpoint());
+    QCOMPARE(StoredRows(copy), StoredRows(*server));
+    // Still connected: the caption and panel 2 name the server.
+    QVERIFY(window->windowTitle().contains(QStringLiteral("clickhouse://")));
+    QVERIFY(window->statusPanels()->Panel2().startsWith(QStringLiteral("clickhouse://")));
+    QVERIFY(!QFile::exists(PartFileOf(target)));
+}
+
+void TestFrmMainServer::importAppendsOnce()
+{
+    Fixture f;
+    const auto window = Connected(f);
+    QCOMPARE(f.state.DataState, DataSource::Server);
+    const qint64 before = f.state.TotalRecords;
+    const QString log = f.env.dir() + QStringLiteral("late.log");
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10.1.1.1 - - [02/Mar/2026:10:00:00 +0000] \"GET /late.htm HTTP/1.1\" 200 10\n"
+                   "10.1.1.2 - - [02/Mar/2026:11:00:00 +0000] \"GET /late.htm HTTP/1.1\" 200 20\n"
+                   "10.1.1.3 - - [03/Mar/2026:12:00:00 +0000] \"GET /later.htm HTTP/1.1\" 404 30\n");
+    }
+    f.state.FileList = QStringList{log};
+    window->LogOpen(LoadMode::CommandLine);
+    QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
+    const std::unique_ptr<LogStore> server = OpenClickHouseStore(m_server->endpoint());
+    QCOMPARE(server->countRecords({}), before + 3);
+    QCOMPARE(f.state.TotalRecords, before + 3);
+    QCOMPARE(PeriodText(f.state.LogPeriod), PeriodText(server->readPeriod({})));
+    QCOMPARE(f.state.LogPeriod->last.date(), QDate(2026, 3, 3));
+    QCOMPARE(f.state.DataState, DataSource::Server);
+    QVERIFY(window->windowTitle().contains(QStringLiteral("clickhouse://")));
+    QVERIFY(!QFile::exists(WorkingFilePath(f.state)));
+}
+
+QTEST_MAIN(TestFrmMainServer)
+#include "tst_frmMainServer.moc"
