@@ -94,11 +94,7 @@ void TestFrmMainServer::initTestCase()
     QString error;
     m_server = ClickHouseServer::Start(error);
     QVERIFY2(m_server, qPrintable(error));
-    const QString generated = m_files.dir() + QStringLiteral("generated.mdb");
-    MakeRandomFixture(generated, kRows, 5);
-    CopyFileIntoServer(generated, m_server->endpoint());
-    m_file = m_files.dir() + QStringLiteral("rows.mdb");
-    CopyServerIntoFile(m_server->endpoint(), m_file);
+    m_file = MakeServerFixture(m_server->endpoint(), m_files.dir(), kRows, 5);
 }
 
 void TestFrmMainServer::cleanup()

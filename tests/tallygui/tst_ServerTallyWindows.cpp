@@ -130,12 +130,7 @@ void ServerTallyWindowsTest::initTestCase()
     QString error;
     m_server = ClickHouseServer::Start(error);
     QVERIFY2(m_server, qPrintable(error));
-    const QString generated = m_files.dir() + QStringLiteral("generated.mdb");
-    MakeRandomFixture(generated, kRows, 27);
-    CopyFileIntoServer(generated, m_server->endpoint());
-    // The file in time order: its URL groups show their earliest spelling, as the server's do.
-    m_file = m_files.dir() + QStringLiteral("rows.mdb");
-    CopyServerIntoFile(m_server->endpoint(), m_file);
+    m_file = MakeServerFixture(m_server->endpoint(), m_files.dir(), kRows, 27);
 }
 
 void ServerTallyWindowsTest::init()
