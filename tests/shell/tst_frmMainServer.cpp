@@ -12,9 +12,11 @@
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/store/FileStore.h"
 #include "support/ClickHouseServer.h"
+#include "support/ProgressCancel.h"
 #include "support/ServerRows.h"
 #include "../tally/TallyFixture.h"
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 using namespace quilvo;
@@ -76,6 +78,7 @@ private slots:
     void connect();
     void saveWritesServerRows_data();
     void saveWritesServerRows();
+    void saveCancelledLeavesTarget();
     void importAppendsOnce();
 
 private:
@@ -204,6 +207,41 @@ void TestFrmMainServer::saveWritesServerRows()
     QVERIFY(window->windowTitle().contains(QStringLiteral("clickhouse://")));
     QVERIFY(window->statusPanels()->Panel2().startsWith(QStringLiteral("clickhouse://")));
     QVERIFY(!QFile::exists(PartFileOf(target)));
+}
+
+// 中止 while the server says nothing: the target as it was, nothing left
+// beside it, and the next save writes it.
+void TestFrmMainServer::saveCancelledLeavesTarget()
+{
+    Fixture f;
+    const auto window = Connected(f);
+    QCOMPARE(f.state.DataState, DataSource::Server);
+    const QString target = f.env.dir() + QStringLiteral("copy.mdb");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier copy");
+    }
+    f.state.SaveFileName = target;
+    m_server->pause();
+    QTimer::singleShot(0, &PressCancelWhenShown);
+    QElapsedTimer clock;
+    clock.start();
+    window->menus().mnuFileSave->trigger();
+    const qint64 elapsed = clock.elapsed();
+    m_server->resume();
+    QVERIFY2(elapsed >= 900 && elapsed < 15000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier copy"));
+    old.close();
+    QVERIFY(!QFile::exists(PartFileOf(target)));
+    QVERIFY(window->isEnabled());
+
+    window->menus().mnuFileSave->trigger();
+    QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
+    QCOMPARE(FileStore(target).countRecords({}), qint64(kRows));
 }
 
 void TestFrmMainServer::importAppendsOnce()

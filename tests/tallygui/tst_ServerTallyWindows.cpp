@@ -7,7 +7,6 @@
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/ViewConditions.h"
-#include "analyzer/import/PrgFrm.h"
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/frmSyukei.h"
@@ -16,6 +15,7 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "common/SettingsStore.h"
 #include "support/ClickHouseServer.h"
+#include "support/ProgressCancel.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ServerRows.h"
 #include "support/TestEnvironment.h"
@@ -67,18 +67,6 @@ StoreTalliesOpener OpenerOf(ClickHouseEndpoint endpoint, int timeoutSeconds)
     return [endpoint](const CancelCheck &check) -> std::unique_ptr<StoreTallies> {
         return OpenClickHouseStore(endpoint, check);
     };
-}
-
-// Presses the progress dialog's 中止 once it shows.
-void PressCancelWhenShown()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<PrgFrm *>(window); dialog && dialog->isVisible()) {
-            dialog->Command1->click();
-            return;
-        }
-    }
-    QTimer::singleShot(100, &PressCancelWhenShown);
 }
 
 bool AskedErrorReport(const ScriptedPrompt &prompt)
