@@ -13,10 +13,10 @@
 #include "analyzer/store/ClickHousePassword.h"
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/store/StoreLocation.h"
+#include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/frmSyukei.h"
 #include "analyzer/tally/frmSyukeiC.h"
 #include "analyzer/tally/frmSyukeiC2.h"
-#include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/frmSyukeiG.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
@@ -27,9 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
 #include <type_traits>
 #include <vector>
-#include <sys/resource.h>
 
 using namespace quilvo;
 
@@ -88,9 +88,8 @@ void TimeWindow(const char *name, BrowseContext &context, int runs, const StoreT
             onServer.push_back(OpenWindow<Window>(context, server, serverShows));
     }
     if (server)
-        std::printf("%8.2f s file   %8.2f s server   peak RSS %5ld MB   %s   (file %s, server %s)\n",
-                    Median(onFile), Median(onServer), PeakRssMb(), name, qPrintable(fileShows),
-                    qPrintable(serverShows));
+        std::printf("%8.2f s file   %8.2f s server   peak RSS %5ld MB   %s   (file %s, server %s)\n", Median(onFile),
+                    Median(onServer), PeakRssMb(), name, qPrintable(fileShows), qPrintable(serverShows));
     else
         std::printf("%8.2f s   peak RSS %5ld MB   %s   (%s)\n", Median(onFile), PeakRssMb(), name,
                     qPrintable(fileShows));

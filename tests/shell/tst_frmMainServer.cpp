@@ -4,6 +4,7 @@
 // file, also when the connection is refused), 上書き保存 / 名前を付けて保存
 // writing the server's rows into a file, and the log import appending to the
 // server's table once.
+#include "../tally/TallyFixture.h"
 #include "MainWindowFixture.h"
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "analyzer/shell/MainStatusBar.h"
@@ -14,7 +15,6 @@
 #include "support/ClickHouseServer.h"
 #include "support/ProgressCancel.h"
 #include "support/ServerRows.h"
-#include "../tally/TallyFixture.h"
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -111,10 +111,9 @@ std::unique_ptr<ServerMain> TestFrmMainServer::Connected(Fixture &f)
     window->Load();
     QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     qputenv(kClickHousePasswordVariable, ClickHouseServer::kPassword);
-    f.prompt.inputAnswers.enqueue(
-        QStringLiteral("clickhouse://%1@127.0.0.1:%2/default")
-            .arg(QLatin1String(ClickHouseServer::kPasswordUser))
-            .arg(m_server->httpPort()));
+    f.prompt.inputAnswers.enqueue(QStringLiteral("clickhouse://%1@127.0.0.1:%2/default")
+                                      .arg(QLatin1String(ClickHouseServer::kPasswordUser))
+                                      .arg(m_server->httpPort()));
     window->toolBar()->server->trigger();
     return window;
 }
@@ -141,8 +140,9 @@ void TestFrmMainServer::connect()
     qputenv(kClickHousePasswordVariable, password.toUtf8());
     const ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser), password);
     const int port = serverDown ? FreePort() : endpoint.port;
-    const QString location =
-        QStringLiteral("clickhouse://%1@127.0.0.1:%2/default").arg(QLatin1String(ClickHouseServer::kPasswordUser)).arg(port);
+    const QString location = QStringLiteral("clickhouse://%1@127.0.0.1:%2/default")
+                                 .arg(QLatin1String(ClickHouseServer::kPasswordUser))
+                                 .arg(port);
     f.prompt.inputAnswers.enqueue(location);
     window->menus().mnuFileConnect->trigger();
 

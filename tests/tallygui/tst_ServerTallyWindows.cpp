@@ -72,7 +72,8 @@ StoreTalliesOpener OpenerOf(ClickHouseEndpoint endpoint, int timeoutSeconds)
 bool AskedErrorReport(const ScriptedPrompt &prompt)
 {
     for (const AskedMessage &message : prompt.messages) {
-        if (message.title == QStringLiteral("実行時ｴﾗｰが発生しました") && message.buttons == MsgButtons::AbortRetryIgnore)
+        if (message.title == QStringLiteral("実行時ｴﾗｰが発生しました") &&
+            message.buttons == MsgButtons::AbortRetryIgnore)
             return true;
     }
     return false;
@@ -149,8 +150,7 @@ void ServerTallyWindowsTest::cleanup()
 
 void ServerTallyWindowsTest::setView(ViewKind kind, TargetUrlChoice target)
 {
-    m_view.ViewQuery(kind) =
-        ViewQueryRow::ForCondition(kind == ViewKind::AccessErrors ? ErrorTerm() : SqlCondition{});
+    m_view.ViewQuery(kind) = ViewQueryRow::ForCondition(kind == ViewKind::AccessErrors ? ErrorTerm() : SqlCondition{});
     m_view.CurrentViewKind = kind;
     m_view.TargetChoice = target;
     m_view.TargetText = target == TargetUrlChoice::SpecifiedUrl ? QStringLiteral("/*.htm") : QString();

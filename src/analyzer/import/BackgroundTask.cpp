@@ -42,9 +42,7 @@ private:
 
 } // namespace
 
-BackgroundTask::BackgroundTask(QWidget *owner, BackgroundTaskTexts texts) : m_owner(owner), m_texts(std::move(texts))
-{
-}
+BackgroundTask::BackgroundTask(QWidget *owner, BackgroundTaskTexts texts) : m_owner(owner), m_texts(std::move(texts)) {}
 
 bool BackgroundTask::run(const std::function<void()> &work)
 {

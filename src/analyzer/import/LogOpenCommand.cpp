@@ -3,8 +3,8 @@
 #include "analyzer/import/ImportDriver.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/PrgFrm.h"
-#include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/import/ProgressImportHandler.h"
+#include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
@@ -31,9 +31,7 @@ QString FilterPattern(int fileTypInd)
 
 } // namespace
 
-LogOpenCommand::LogOpenCommand(MainWindowHost &main, AppendTarget append) : m_main(main), m_append(std::move(append))
-{
-}
+LogOpenCommand::LogOpenCommand(MainWindowHost &main, AppendTarget append) : m_main(main), m_append(std::move(append)) {}
 
 const QStringList &LogOpenCommand::FileFilters()
 {

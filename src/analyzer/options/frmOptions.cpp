@@ -29,8 +29,9 @@ frmOptions::frmOptions(AnalyzerSettings &settings, ApplicationState &state, View
     : QDialog(parent, kOptionsDialogFlags),
       chkLoad(new QCheckBox(QStringLiteral("起動時、Logﾌｧｲﾙ選択画面を表示する。"), this)),
       FieldSel(new QListWidget(this)), chkIP(new QCheckBox(QStringLiteral("標準ﾌﾟﾗｲﾍﾞｰﾄｱﾄﾞﾚｽ"), this)),
-      spnTimeout(new QSpinBox(this)), cmdOK(new QPushButton(QStringLiteral("OK"), this)), cmdCancel(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
-      m_settings(settings), m_state(state), m_view(view), m_store(store)
+      spnTimeout(new QSpinBox(this)), cmdOK(new QPushButton(QStringLiteral("OK"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)), m_settings(settings), m_state(state), m_view(view),
+      m_store(store)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("ﾛｸﾞ表示ｵﾌﾟｼｮﾝ"));

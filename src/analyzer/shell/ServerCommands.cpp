@@ -149,8 +149,8 @@ bool ServerCommands::CopyRows(const QString &target)
         // Built where the command line builds its files, renamed over target when complete.
         const QString part = PartFileOf(target);
         RemoveStalePart(target);
-        BackgroundTask task(&m_main.hostWindow(), {QStringLiteral("ｻｰﾊﾞｰから保存中"), target,
-                                                   QStringLiteral("保存ﾚｺｰﾄﾞ数")});
+        BackgroundTask task(&m_main.hostWindow(),
+                            {QStringLiteral("ｻｰﾊﾞｰから保存中"), target, QStringLiteral("保存ﾚｺｰﾄﾞ数")});
         task.setTotal(m_main.state().TotalRecords);
         const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
         try {

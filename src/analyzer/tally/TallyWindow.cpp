@@ -1,7 +1,6 @@
 #include "analyzer/tally/TallyWindow.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "common/Twips.h"
 #include "analyzer/tally/ServerTallyRun.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
@@ -9,6 +8,7 @@
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
+#include "common/Twips.h"
 #include "common/gui/CutTextTips.h"
 #include <QComboBox>
 #include <QGuiApplication>

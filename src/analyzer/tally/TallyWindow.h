@@ -12,8 +12,8 @@
 #include "analyzer/tally/TallyQuery.h"
 #include <QDialog>
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;

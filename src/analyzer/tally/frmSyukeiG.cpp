@@ -1,13 +1,13 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "common/Twips.h"
 #include "analyzer/tally/ChartBox.h"
 #include "analyzer/tally/ServerTallyRun.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
+#include "common/Twips.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -244,8 +244,8 @@ void frmSyukeiG::Jiko()
     bool counted = true;
     const StepOutcome outcome = RunStep([&] {
         if (m_server) {
-            counted = CountOnServer(this, m_server,
-                                    [&](StoreTallies &store) { counts = store.weekdayHourTally(filter); });
+            counted =
+                CountOnServer(this, m_server, [&](StoreTallies &store) { counts = store.weekdayHourTally(filter); });
             return;
         }
         if (!m_source)
