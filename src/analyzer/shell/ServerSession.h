@@ -20,8 +20,6 @@ public:
     // "clickhouse://user@host:port/database", never the password.
     const QString &location() const { return m_connection.location; }
     ServerList *list() const { return m_list.get(); }
-    // The connection's own store, for the GUI thread.
-    LogStore &store() const { return *m_connection.store; }
     // A store of its own, opened when called (on any thread) with a read
     // timeout of timeoutSeconds and the cancel check given. The returned
     // function holds a copy of the endpoint and outlives this session safely.
@@ -32,7 +30,8 @@ public:
     StoreTalliesOpener talliesOpener(int timeoutSeconds) const;
 
 private:
-    ServerConnection m_connection;
+    ServerConnection m_connection; // its store stays open while connected, checked once
+
     std::unique_ptr<ServerList> m_list;
 };
 
