@@ -32,6 +32,7 @@ class ServerMain : public frmMain {
 public:
     using frmMain::frmMain;
     using frmMain::LogOpen;
+    using frmMain::MdbOpen;
 
 protected:
     bool OpenWithShell(const QString &) override { return true; }
@@ -80,6 +81,7 @@ private slots:
     void saveWritesServerRows();
     void saveCancelledLeavesTarget();
     void importAppendsOnce();
+    void fileOpenEndsConnection();
 
 private:
     // A main window of f connected to the server as the keeper user; null when it failed.
@@ -269,6 +271,26 @@ void TestFrmMainServer::importAppendsOnce()
     QCOMPARE(f.state.DataState, DataSource::Server);
     QVERIFY(window->windowTitle().contains(QStringLiteral("clickhouse://")));
     QVERIFY(!QFile::exists(WorkingFilePath(f.state)));
+}
+
+// A database file opened while connected replaces the server: the file's
+// totals and name, and no connection left.
+void TestFrmMainServer::fileOpenEndsConnection()
+{
+    Fixture f;
+    const auto window = Connected(f);
+    QVERIFY(window->server());
+    const QString saved = f.env.dir() + QStringLiteral("saved.mdb");
+    QVERIFY(QFile::copy(m_file, saved));
+    f.state.FileList = QStringList{saved};
+    window->MdbOpen(LoadMode::CommandLine);
+    QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
+    QCOMPARE(f.state.DataState, DataSource::SavedFile);
+    QCOMPARE(f.state.DbName, saved);
+    QCOMPARE(f.state.TotalRecords, qint64(kRows));
+    QVERIFY(!window->server());
+    QVERIFY(!window->windowTitle().contains(QStringLiteral("clickhouse://")));
+    QVERIFY(!window->statusPanels()->Panel2().contains(QStringLiteral("clickhouse://")));
 }
 
 QTEST_MAIN(TestFrmMainServer)

@@ -95,10 +95,14 @@ void ServerCommands::Connect(const Connector &connect)
     }
 }
 
-void ServerCommands::Disconnect()
+void ServerCommands::OpenFileInstead(const std::function<void()> &open)
 {
     m_context.server = nullptr;
-    m_session.reset();
+    open();
+    if (m_main.state().DataState != DataSource::Server)
+        m_session.reset();
+    else if (m_session)
+        m_context.server = m_session->list();
 }
 
 bool ServerCommands::ShowServerData()

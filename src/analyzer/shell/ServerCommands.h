@@ -27,8 +27,9 @@ public:
     // ｻｰﾊﾞｰに接続: after the data windows are closed, a connection from
     // connect whose totals could be read replaces what was loaded.
     void Connect(const Connector &connect);
-    // The connection ends (another load replaces it).
-    void Disconnect();
+    // Runs open, a load of a database file: its views read the file, and the
+    // connection ends once the file is loaded (it stays when open loaded nothing).
+    void OpenFileInstead(const std::function<void()> &open);
     // The server's rows into SaveFileName, without asking.
     void Save();
     // The same into a file asked for, which becomes SaveFileName.

@@ -164,9 +164,7 @@ void frmMain::LogOpen(LoadMode mode)
 
 void frmMain::MdbOpen(LoadMode mode)
 {
-    MdbOpenCommand(*this).Run(mode);
-    if (m_state.DataState != DataSource::Server)
-        m_serverCommands->Disconnect();
+    m_serverCommands->OpenFileInstead([this, mode] { MdbOpenCommand(*this).Run(mode); });
 }
 
 std::optional<ServerConnection> frmMain::ConnectServer()
