@@ -25,6 +25,8 @@ private slots:
     void ryakuFieldFromTicks_data();
     void ryakuFieldFromTicks();
     void saveKeepsStoresAndConfirms();
+    void serverTimeoutWithinRange_data();
+    void serverTimeoutWithinRange();
 };
 
 void DisplayOptionsTest::loadShowsMemory_data()
@@ -142,6 +144,44 @@ void DisplayOptionsTest::saveKeepsStoresAndConfirms()
     QCOMPARE(prompt.messages[0].text, QStringLiteral("新しい設定は、次回呼出から有効です。"));
     QCOMPARE(prompt.messages[0].icon, MsgIcon::Information);
     QCOMPARE(prompt.messages[0].buttons, MsgButtons::Ok);
+}
+
+// The server's read timeout: what OK stores stays within 1 s .. 1 h, and a
+// stored value outside that, or no number, loads as its nearest or the default.
+void DisplayOptionsTest::serverTimeoutWithinRange_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("in range") << 45 << 45 << QStringLiteral("45") << 45;
+    QTest::newRow("below") << 0 << 1 << QStringLiteral("-5") << 1;
+    QTest::newRow("above") << 99999 << 3600 << QStringLiteral("86400") << 3600;
+    QTest::newRow("no number stored") << 30 << 30 << QStringLiteral("soon") << 30;
+}
+
+void DisplayOptionsTest::serverTimeoutWithinRange()
+{
+    QFETCH(int, typed);
+    QFETCH(int, kept);
+    QFETCH(QString, stored);
+    QFETCH(int, loaded);
+    test::TestEnvironment env;
+    test::ScriptedPrompt prompt;
+    SettingsStore store(kAnalyzerApplication);
+    AnalyzerSettings settings = AnalyzerSettings::Load(store, env.dir());
+    QCOMPARE(settings.serverTimeout, 30);
+    ApplicationState state;
+    ViewState view;
+    DisplayOptionValues values = LoadDisplayOptions(settings, view);
+    QCOMPARE(values.serverTimeout, 30);
+    values.serverTimeout = typed;
+    SaveDisplayOptions(values, settings, state, view, store);
+    QCOMPARE(settings.serverTimeout, kept);
+    QCOMPARE(SettingsStore(kAnalyzerApplication).Read(QStringLiteral("Settings"), QStringLiteral("ServerTimeout")),
+             QString::number(kept));
+    store.Write(QStringLiteral("Settings"), QStringLiteral("ServerTimeout"), stored);
+    QCOMPARE(AnalyzerSettings::Load(store, env.dir()).serverTimeout, loaded);
 }
 
 QTEST_GUILESS_MAIN(DisplayOptionsTest)

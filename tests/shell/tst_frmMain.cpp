@@ -51,6 +51,7 @@ void TestFrmMain::menuEntries_data()
     row("mnuFile", "ﾌｧｲﾙ(&F)");
     row("mnuFileOpen", "log形式ﾌｧｲﾙを開く(&O)", "Ctrl+O");
     row("mnuFileOpen2", "mdb形式ﾌｧｲﾙを開く(&M)");
+    row("mnuFileConnect", "ｻｰﾊﾞｰに接続(&C)...");
     row("mnuFileSave", "上書き保存(&S)", "Ctrl+S", false);
     row("mnuFileSaveAs", "名前を付けて保存(&A)...", "", false);
     row("mnuFileExit", "終了(&X)");
@@ -108,9 +109,10 @@ void TestFrmMain::toolBarAtStart()
     for (const QAction *action : actions)
         keys.append(action->isSeparator() ? QStringLiteral("|") : action->objectName());
     // The buttons and separators in order; the view buttons and the switch sit in widget actions.
-    QCOMPARE(keys.mid(0, 6), QStringList({"open", "open2", "save", "|", "convert", "|"}));
+    QCOMPARE(keys.mid(0, 7), QStringList({"open", "open2", "server", "save", "|", "convert", "|"}));
     QCOMPARE(bar->open->toolTip(), QStringLiteral("log形式ﾌｧｲﾙを開く"));
     QCOMPARE(bar->open2->toolTip(), QStringLiteral("mdb形式ﾌｧｲﾙを開く"));
+    QCOMPARE(bar->server->toolTip(), QStringLiteral("ｻｰﾊﾞｰに接続..."));
     QCOMPARE(bar->save->toolTip(), QStringLiteral("上書き保存"));
     QCOMPARE(bar->convert->toolTip(), QStringLiteral("ﾛｸﾞ変換"));
     QVERIFY(bar->open->isEnabled());

@@ -276,6 +276,7 @@ void ClickHouseServer::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    resume();
     m_process.terminate();
     if (!m_process.waitForFinished(kStopGraceMs)) {
         m_process.kill();
@@ -289,6 +290,18 @@ void ClickHouseServer::crash()
         return;
     m_process.kill();
     m_process.waitForFinished();
+}
+
+void ClickHouseServer::pause()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void ClickHouseServer::resume()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 } // namespace quilvo::test

@@ -55,6 +55,10 @@ public:
     void stop();
     // Kills the server at once (SIGKILL): a server that crashes, or a machine that goes down.
     void crash();
+    // Stops the server's process (SIGSTOP): a server that keeps its connections but answers nothing.
+    void pause();
+    // Lets a paused server go on (SIGCONT).
+    void resume();
 
 private:
     struct Ports {

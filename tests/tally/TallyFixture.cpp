@@ -1,6 +1,7 @@
 #include "TallyFixture.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/LogTableWriter.h"
+#include "support/ServerRows.h"
 #include <QDateTime>
 #include <array>
 #include <random>
@@ -60,6 +61,16 @@ void MakeRandomFixture(const QString &path, int count, unsigned seed)
         writer.commit();
     }
     MakeLogIndex(path);
+}
+
+QString MakeServerFixture(const ClickHouseEndpoint &endpoint, const QString &folder, int count, unsigned seed)
+{
+    const QString generated = folder + QStringLiteral("generated.mdb");
+    MakeRandomFixture(generated, count, seed);
+    CopyFileIntoServer(generated, endpoint);
+    const QString ordered = folder + QStringLiteral("rows.mdb");
+    CopyServerIntoFile(endpoint, ordered);
+    return ordered;
 }
 
 } // namespace quilvo::test

@@ -2,6 +2,10 @@
 // Log databases with known counts for the tally tests.
 #include <QString>
 
+namespace quilvo {
+struct ClickHouseEndpoint;
+}
+
 namespace quilvo::test {
 
 // Seven records over Sat 2024-01-06 .. Mon 2024-01-15 (4 dates, 10 days):
@@ -18,5 +22,11 @@ void MakeSmallFixture(const QString &path);
 // that differ in letter case, with statuses 200 and 404; the same seed gives
 // the same file.
 void MakeRandomFixture(const QString &path, int count, unsigned seed);
+
+// count records of MakeRandomFixture in the server's table, and the same rows
+// in time order in a database file made in folder (with its trailing
+// separator), whose path it returns: its URL groups show their earliest
+// spelling, as the server's do. Throws StepError.
+QString MakeServerFixture(const ClickHouseEndpoint &endpoint, const QString &folder, int count, unsigned seed);
 
 } // namespace quilvo::test

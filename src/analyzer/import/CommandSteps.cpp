@@ -15,8 +15,8 @@ namespace quilvo {
 namespace {
 constexpr int kOkCancelQuestion = 21;
 constexpr int kStopOk = 10;
+} // namespace
 
-// False when the user cancelled the confirmation.
 bool CloseDataWindows(MainWindowHost &main)
 {
     QList<QPointer<QMdiSubWindow>> dataWindows;
@@ -34,8 +34,6 @@ bool CloseDataWindows(MainWindowHost &main)
     }
     return true;
 }
-
-} // namespace
 
 void RunLoadCommand(MainWindowHost &main, LoadMode mode, const QString &extension,
                     const std::function<bool()> &chooseFiles, const std::function<void()> &load)

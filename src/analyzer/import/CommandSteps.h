@@ -14,6 +14,11 @@ class MainWindowHost;
 
 enum class LoadMode;
 
+// Asks before closing the data windows (every child whose caption lacks the
+// program's title) and closes them last loaded first; false when the user
+// cancelled the question.
+bool CloseDataWindows(MainWindowHost &main);
+
 // The front every load command shares: asks before closing the data windows
 // (every child whose caption lacks the program's title) and closes them last
 // loaded first; returns to the whole period; takes the files (chooseFiles

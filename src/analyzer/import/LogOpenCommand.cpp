@@ -4,6 +4,7 @@
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/import/ProgressImportHandler.h"
+#include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
@@ -30,7 +31,7 @@ QString FilterPattern(int fileTypInd)
 
 } // namespace
 
-LogOpenCommand::LogOpenCommand(MainWindowHost &main) : m_main(main) {}
+LogOpenCommand::LogOpenCommand(MainWindowHost &main, AppendTarget append) : m_main(main), m_append(std::move(append)) {}
 
 const QStringList &LogOpenCommand::FileFilters()
 {
@@ -47,10 +48,16 @@ void LogOpenCommand::Run(LoadMode mode)
             m_main.CloseProgram();
             return;
         case ImportOutcome::Cancelled:
-            m_main.ToolOn(false);
+            if (m_append.publish)
+                m_append.publish();
+            else
+                m_main.ToolOn(false);
             return;
         case ImportOutcome::Completed:
-            Publish();
+            if (m_append.publish)
+                m_append.publish();
+            else
+                Publish();
             return;
         }
     });
@@ -80,8 +87,10 @@ bool LogOpenCommand::ChooseFiles()
 ImportOutcome LogOpenCommand::Import()
 {
     ApplicationState &state = m_main.state();
+    const std::unique_ptr<ImportTarget> target = m_append.open ? m_append.open() : nullptr;
     // The import writes over the working file: a left-over kept in it is gone.
-    state.KeepWorkingFile = false;
+    if (!target)
+        state.KeepWorkingFile = false;
     ImportOptions options{WorkingFilePath(state), state.UtcOffsetText, state.NotExtList,
                           LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;
@@ -91,7 +100,8 @@ ImportOutcome LogOpenCommand::Import()
         PrgFrm dialog(&m_main.hostWindow());
         ProgressImportHandler handler(dialog, state.ReadCancel);
         dialog.ShowCentred();
-        result = ImportDriver(std::move(options), handler).GetLogText(state.FileList);
+        result = target ? ImportDriver(std::move(options), *target, handler).GetLogText(state.FileList)
+                        : ImportDriver(std::move(options), handler).GetLogText(state.FileList);
     }
     // The outcome says whether the import was cancelled; the flag has done its work.
     state.ReadCancel = false;

@@ -2,19 +2,32 @@
 // The log-file open command (frmMain.LogOpen): closes the data windows,
 // resets the period, takes the files from the file dialog or the command
 // line, imports them into the working database with the progress dialog and
-// then shows the all-address view. GUI thread only.
+// then shows the all-address view; or, given an append target, adds them to
+// that store (a connected server's table). GUI thread only.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace quilvo {
 
+class ImportTarget;
 class MainWindowHost;
 enum class ImportOutcome;
 enum class LoadMode;
 
+// Where an import appends instead of making the working file anew.
+struct AppendTarget {
+    // The target, made when the import starts. Throws StepError.
+    std::function<std::unique_ptr<ImportTarget>()> open;
+    // After the import ended, complete or cancelled (the store holds what it
+    // held before, or that and every imported row): shows the store's data.
+    std::function<void()> publish;
+};
+
 class LogOpenCommand {
 public:
-    explicit LogOpenCommand(MainWindowHost &main);
+    explicit LogOpenCommand(MainWindowHost &main, AppendTarget append = {});
 
     void Run(LoadMode mode);
 
@@ -30,6 +43,7 @@ private:
     void Publish();
 
     MainWindowHost &m_main;
+    AppendTarget m_append;
 };
 
 } // namespace quilvo

@@ -4,6 +4,7 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include <QStringList>
+#include <algorithm>
 
 namespace quilvo {
 
@@ -16,6 +17,7 @@ DisplayOptionValues LoadDisplayOptions(const AnalyzerSettings &settings, const V
         values.standardPrivate = values.standardPrivate || pattern.contains(kStandardPrivatePattern);
     values.openAtStart = settings.openFlg == 1;
     values.lineFeedType = settings.lineFeedTp >= 0 && settings.lineFeedTp <= 2 ? settings.lineFeedTp : 0;
+    values.serverTimeout = settings.serverTimeout;
     return values;
 }
 
@@ -49,6 +51,7 @@ void SaveDisplayOptions(const DisplayOptionValues &values, AnalyzerSettings &set
         view.PrivateAddressList[i] = settings.privateIp[i];
     }
     settings.openFlg = values.openAtStart ? 1 : 0;
+    settings.serverTimeout = std::clamp(values.serverTimeout, kServerTimeoutMin, kServerTimeoutMax);
     settings.StoreDisplayOptions(store);
     ConfirmOptionsSaved();
 }

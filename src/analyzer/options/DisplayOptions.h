@@ -21,6 +21,7 @@ struct DisplayOptionValues {
     std::array<QString, 7> patterns{}; // the private patterns as shown or typed
     bool standardPrivate = false;      // the box 標準ﾌﾟﾗｲﾍﾞｰﾄｱﾄﾞﾚｽ
     int lineFeedType = 0;              // 0 CR+LF, 1 LF, 2 CR
+    int serverTimeout = 30;            // seconds a server may stay silent
 };
 
 // The values the dialog opens with: the columns named in RyakuField, the
@@ -36,7 +37,8 @@ QString FirstPatternAfterStandardClick(bool ticked, const QString &firstPattern)
 // The ticked column names joined with ", "; the default text when none is ticked.
 QString RyakuFieldFromTicks(const DisplayedFieldFlags &fields);
 
-// OK: the new values into memory (columns, patterns trimmed, open-at-start;
+// OK: the new values into memory (columns, patterns trimmed, open-at-start,
+// the server timeout within kServerTimeoutMin..Max;
 // the line-ending type is already there), stored in one batch, then confirmed.
 void SaveDisplayOptions(const DisplayOptionValues &values, AnalyzerSettings &settings, ApplicationState &state,
                         ViewState &view, SettingsStore &store);

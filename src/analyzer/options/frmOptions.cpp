@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace quilvo {
@@ -28,8 +29,9 @@ frmOptions::frmOptions(AnalyzerSettings &settings, ApplicationState &state, View
     : QDialog(parent, kOptionsDialogFlags),
       chkLoad(new QCheckBox(QStringLiteral("起動時、Logﾌｧｲﾙ選択画面を表示する。"), this)),
       FieldSel(new QListWidget(this)), chkIP(new QCheckBox(QStringLiteral("標準ﾌﾟﾗｲﾍﾞｰﾄｱﾄﾞﾚｽ"), this)),
-      cmdOK(new QPushButton(QStringLiteral("OK"), this)), cmdCancel(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)),
-      m_settings(settings), m_state(state), m_view(view), m_store(store)
+      spnTimeout(new QSpinBox(this)), cmdOK(new QPushButton(QStringLiteral("OK"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this)), m_settings(settings), m_state(state), m_view(view),
+      m_store(store)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("ﾛｸﾞ表示ｵﾌﾟｼｮﾝ"));
@@ -40,6 +42,7 @@ frmOptions::frmOptions(AnalyzerSettings &settings, ApplicationState &state, View
     middle->addWidget(BuildPrivateFrame(), 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(BuildLineEndFrame());
+    bottom->addWidget(BuildServerFrame());
     bottom->addStretch();
     bottom->addLayout(BuildButtons());
     auto *layout = new QVBoxLayout(this);
@@ -104,6 +107,21 @@ QWidget *frmOptions::BuildLineEndFrame()
     return frame;
 }
 
+QWidget *frmOptions::BuildServerFrame()
+{
+    auto *frame = new QGroupBox(QStringLiteral("ｻｰﾊﾞｰ"), this);
+    frame->setObjectName(QStringLiteral("fraServer"));
+    spnTimeout->setObjectName(QStringLiteral("spnTimeout"));
+    spnTimeout->setRange(kServerTimeoutMin, kServerTimeoutMax);
+    spnTimeout->setSuffix(QStringLiteral(" 秒"));
+    spnTimeout->setToolTip(QStringLiteral("ｻｰﾊﾞｰが応答しないとき、ｴﾗｰとするまでの時間"));
+    auto *column = new QVBoxLayout(frame);
+    column->addWidget(BlueLabel(QStringLiteral("応答待ち時間"), frame));
+    column->addWidget(spnTimeout);
+    column->addStretch();
+    return frame;
+}
+
 QLayout *frmOptions::BuildButtons()
 {
     auto *column = new QVBoxLayout;
@@ -122,6 +140,7 @@ void frmOptions::FormLoad()
     chkIP->setChecked(values.standardPrivate);
     chkLoad->setChecked(values.openAtStart);
     Option1[std::size_t(values.lineFeedType)]->setChecked(true);
+    spnTimeout->setValue(values.serverTimeout);
 }
 
 void frmOptions::SaveOption()
@@ -132,6 +151,7 @@ void frmOptions::SaveOption()
     for (std::size_t i = 0; i < txtIP.size(); ++i)
         values.patterns[i] = txtIP[i]->text();
     values.openAtStart = chkLoad->isChecked();
+    values.serverTimeout = spnTimeout->value();
     SaveDisplayOptions(values, m_settings, m_state, m_view, m_store);
 }
 

@@ -12,6 +12,7 @@ class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace quilvo {
 
@@ -32,6 +33,7 @@ public:
     QCheckBox *chkIP;
     std::array<QLineEdit *, 7> txtIP{};
     std::array<QRadioButton *, 3> Option1{}; // CR+LF, LF, CR
+    QSpinBox *spnTimeout;                    // seconds a server may stay silent
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
@@ -39,6 +41,7 @@ private:
     QWidget *BuildFieldFrame();
     QWidget *BuildPrivateFrame();
     QWidget *BuildLineEndFrame();
+    QWidget *BuildServerFrame();
     QLayout *BuildButtons();
     void FormLoad();
     void SaveOption();

@@ -40,6 +40,7 @@ MainMenus::MainMenus(QMainWindow *window)
     mnuFileOpen =
         AddEntry(mnuFile, "mnuFileOpen", QStringLiteral("log形式ﾌｧｲﾙを開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileOpen2 = AddEntry(mnuFile, "mnuFileOpen2", QStringLiteral("mdb形式ﾌｧｲﾙを開く(&M)"));
+    mnuFileConnect = AddEntry(mnuFile, "mnuFileConnect", QStringLiteral("ｻｰﾊﾞｰに接続(&C)..."));
     mnuFile->addSeparator();
     mnuFileSave =
         AddEntry(mnuFile, "mnuFileSave", QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));

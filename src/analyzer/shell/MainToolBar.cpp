@@ -37,6 +37,7 @@ void MainToolBar::Build()
 {
     open = AddButton("open", QStyle::SP_DialogOpenButton, QStringLiteral("log形式ﾌｧｲﾙを開く"));
     open2 = AddButton("open2", QStyle::SP_DriveHDIcon, QStringLiteral("mdb形式ﾌｧｲﾙを開く"));
+    server = AddButton("server", QStyle::SP_DriveNetIcon, QStringLiteral("ｻｰﾊﾞｰに接続..."));
     save = AddButton("save", QStyle::SP_DialogSaveButton, QStringLiteral("上書き保存"));
     addSeparator();
     convert = AddButton("convert", QStyle::SP_BrowserReload, QStringLiteral("ﾛｸﾞ変換"));

@@ -21,6 +21,7 @@ public:
 
     QAction *open = nullptr;    // key "open"
     QAction *open2 = nullptr;   // key "open2"
+    QAction *server = nullptr;  // key "server": ｻｰﾊﾞｰに接続
     QAction *save = nullptr;    // key "save"
     QAction *convert = nullptr; // key "convert"
     std::array<QPushButton *, 6> ToolCmd{};

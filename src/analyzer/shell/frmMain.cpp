@@ -18,6 +18,9 @@
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/shell/MdiArrange.h"
+#include "analyzer/shell/ServerCommands.h"
+#include "analyzer/connect/frmConnect.h"
+#include "analyzer/shell/ServerSession.h"
 #include "analyzer/shell/WindowListMenu.h"
 #include "analyzer/shell/frmAbout.h"
 #include "analyzer/state/ApplicationState.h"
@@ -63,6 +66,7 @@ frmMain::frmMain(ApplicationState &state, SettingsStore &store, const QStringLis
         [this, printer = std::make_shared<CommonDialog>()](QWidget &window) {
             PrintHardCopy(window, *printer, HardCopyOptionsOf(m_viewCommands->context()));
         });
+    m_serverCommands = std::make_unique<ServerCommands>(*this, m_viewCommands->context(), m_server);
     ConnectViewCommands();
 }
 
@@ -151,12 +155,21 @@ void frmMain::RunAllAddressView()
 
 void frmMain::LogOpen(LoadMode mode)
 {
-    LogOpenCommand(*this).Run(mode);
+    // While a server is connected the logs go into its table.
+    if (m_server)
+        LogOpenCommand(*this, m_serverCommands->ImportTarget()).Run(mode);
+    else
+        LogOpenCommand(*this).Run(mode);
 }
 
 void frmMain::MdbOpen(LoadMode mode)
 {
-    MdbOpenCommand(*this).Run(mode);
+    m_serverCommands->OpenFileInstead([this, mode] { MdbOpenCommand(*this).Run(mode); });
+}
+
+std::optional<ServerConnection> frmMain::ConnectServer()
+{
+    return ConnectToServer(this, m_store, std::chrono::seconds(m_settings.serverTimeout));
 }
 
 bool frmMain::OpenWithShell(const QString &target)
@@ -174,8 +187,20 @@ void frmMain::ConnectFileAndViewMenus()
 {
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
     connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
-    connect(m_menus.mnuFileSave, &QAction::triggered, this, [this] { SaveCommands(*this).Save(); });
-    connect(m_menus.mnuFileSaveAs, &QAction::triggered, this, [this] { SaveCommands(*this).SaveAs(); });
+    connect(m_menus.mnuFileConnect, &QAction::triggered, this,
+            [this] { m_serverCommands->Connect([this] { return ConnectServer(); }); });
+    connect(m_menus.mnuFileSave, &QAction::triggered, this, [this] {
+        if (m_state.DataState == DataSource::Server)
+            m_serverCommands->Save();
+        else
+            SaveCommands(*this).Save();
+    });
+    connect(m_menus.mnuFileSaveAs, &QAction::triggered, this, [this] {
+        if (m_state.DataState == DataSource::Server)
+            m_serverCommands->SaveAs();
+        else
+            SaveCommands(*this).SaveAs();
+    });
     connect(m_menus.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     // The menu entry turns the switch over; the switch then ticks the entry.
     connect(m_menus.mnuViewDataOK, &QAction::triggered, this,
@@ -199,8 +224,13 @@ void frmMain::ConnectViewCommands()
     connect(m_toolBar->Check1, &QCheckBox::toggled, m_viewCommands, &ViewCommands::SwitchChanged);
     const auto output = [this](QWidget &window) { m_output->Run(window); };
     connect(m_viewCommands, &ViewCommands::tallyRequested, this,
-            [this, output](int index) { OpenTallyWindow(index, m_viewCommands->context(), this, output); });
+            [this, output](int index) { OpenTallyWindow(index, m_viewCommands->context(), this, output, tallies()); });
     connect(m_viewCommands, &ViewCommands::outputRequested, this, output);
+}
+
+StoreTalliesOpener frmMain::tallies() const
+{
+    return m_server ? m_server->talliesOpener(m_settings.serverTimeout) : StoreTalliesOpener{};
 }
 
 void frmMain::ConnectSettingsToolsAndWindowMenus()
@@ -239,6 +269,7 @@ void frmMain::ConnectToolBar()
 {
     connect(m_toolBar->open, &QAction::triggered, m_menus.mnuFileOpen, &QAction::trigger);
     connect(m_toolBar->open2, &QAction::triggered, m_menus.mnuFileOpen2, &QAction::trigger);
+    connect(m_toolBar->server, &QAction::triggered, m_menus.mnuFileConnect, &QAction::trigger);
     connect(m_toolBar->save, &QAction::triggered, m_menus.mnuFileSave, &QAction::trigger);
     connect(m_toolBar->convert, &QAction::triggered, m_menus.mnu_T_c, &QAction::trigger);
     const auto commands = m_menus.viewCommands();

@@ -7,8 +7,10 @@
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/MainWindowHost.h"
+#include "analyzer/connect/ServerConnection.h"
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QMdiArea;
 
@@ -18,6 +20,8 @@ struct ApplicationState;
 class MainStatusBar;
 class MainToolBar;
 class OutputCommand;
+class ServerCommands;
+class ServerSession;
 class SettingsStore;
 class ViewCommands;
 class WindowListMenu;
@@ -57,17 +61,23 @@ public:
     void CloseProgram() override;
 
     ViewState &viewState() { return m_view; }
+    // The connected server; null while none is.
+    const ServerSession *server() const { return m_server.get(); }
     ViewCommands &viewCommands() { return *m_viewCommands; }
     const MainMenus &menus() const { return m_menus; }
     MainToolBar *toolBar() const { return m_toolBar; }
     MainStatusBar *statusPanels() const { return m_status; }
     // AppDir + the converter's program file name.
     QString ConverterProgram() const;
+    // What the tally windows count: the connected server's tallies, or empty for the file's.
+    StoreTalliesOpener tallies() const;
 
 protected:
     // The log-file import and the database open (virtual, so tests can watch them).
     virtual void LogOpen(LoadMode mode);
     virtual void MdbOpen(LoadMode mode);
+    // The connection ｻｰﾊﾞｰに接続 asks for (virtual, so tests can give their own server).
+    virtual std::optional<ServerConnection> ConnectServer();
     // The shell's "Open" and the environment reset's immediate end (virtual,
     // so tests can watch them instead of opening a viewer or ending).
     virtual bool OpenWithShell(const QString &target);
@@ -104,6 +114,8 @@ private:
     WindowListMenu *m_windowList;
     ViewCommands *m_viewCommands; // child of the window
     std::unique_ptr<OutputCommand> m_output;
+    std::unique_ptr<ServerSession> m_server;
+    std::unique_ptr<ServerCommands> m_serverCommands;
 };
 
 } // namespace quilvo

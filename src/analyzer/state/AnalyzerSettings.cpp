@@ -1,5 +1,6 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "common/SettingsStore.h"
+#include <algorithm>
 #include <cmath>
 
 namespace quilvo {
@@ -20,6 +21,7 @@ const QString PrnBackC = QStringLiteral("PrnBackC");
 const QString LineFeedTp = QStringLiteral("LineFeedTp");
 const QString FileTypInd = QStringLiteral("FileTypInd");
 const QString AccessViewFlg = QStringLiteral("AccessViewFlg");
+const QString ServerTimeout = QStringLiteral("ServerTimeout");
 const QString RyakuField = QStringLiteral("RyakuField");
 const QString SiteiIp = QStringLiteral("SiteiIP");
 const QString PingIp = QStringLiteral("PingIP");
@@ -66,6 +68,8 @@ void ReadSettingsSection(const SettingsStore &store, const QString &defaultDir, 
     s.fileTypInd = store.ReadInt(section, key::FileTypInd, s.fileTypInd);
     // Lenient: a non-numeric text counts as 0 (its default).
     s.accessViewFlg = store.ReadInt(section, key::AccessViewFlg, 0);
+    s.serverTimeout =
+        std::clamp(store.ReadInt(section, key::ServerTimeout, s.serverTimeout), kServerTimeoutMin, kServerTimeoutMax);
 }
 
 void ReadTallyAndExclusion(const SettingsStore &store, AnalyzerSettings &s)
@@ -129,6 +133,7 @@ void AnalyzerSettings::StoreDisplayOptions(SettingsStore &store) const
     for (int i = 0; i < int(privateIp.size()); ++i)
         store.Write(privateSection, key::Ip + QString::number(i), privateIp[i]);
     store.Write(kSettingsSection, key::OpenFlg, QString::number(openFlg));
+    store.Write(kSettingsSection, key::ServerTimeout, QString::number(serverTimeout));
 }
 
 void AnalyzerSettings::StoreTallyOptions(SettingsStore &store) const

@@ -42,6 +42,10 @@ inline constexpr std::array<const char *, 12> kResetSections{
 // The columns the list window shows when no choice is stored (RyakuField).
 inline const QString kDefaultRyakuField = QStringLiteral("ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ,接続日時,ｻｰﾋﾞｽ状態,対象URL");
 
+// The read timeouts the display options accept, in seconds.
+inline constexpr int kServerTimeoutMin = 1;
+inline constexpr int kServerTimeoutMax = 3600;
+
 // Stored integers keep the values the store has always used.
 struct AnalyzerSettings {
     // Settings
@@ -54,6 +58,9 @@ struct AnalyzerSettings {
     int lineFeedTp = 0; // 0 CR+LF, 1 LF, 2 CR
     int fileTypInd = 1; // 0 "*.log", 1 "*.log*", 2 "*.*"
     int accessViewFlg = 0;
+    // Seconds a ClickHouse server may stay silent before a query fails
+    // (kServerTimeoutRange); the display options set it.
+    int serverTimeout = 30;
     // FieldItem
     QString ryakuField;
     // IPaddress
@@ -71,7 +78,7 @@ struct AnalyzerSettings {
     static AnalyzerSettings Load(const SettingsStore &store, const QString &defaultDir);
     // The keys the main window writes at shutdown (placement only when winState is 0).
     void StoreAtShutdown(SettingsStore &store) const;
-    // The keys the display options write on OK: RyakuField, LineFeedTp, IP0..IP6, OpenFlg.
+    // The keys the display options write on OK: RyakuField, LineFeedTp, IP0..IP6, OpenFlg, ServerTimeout.
     void StoreDisplayOptions(SettingsStore &store) const;
     // The keys the tally options write on OK: DefHtml0, DefHtml1, HPc, DTc; Flg, Typ.
     void StoreTallyOptions(SettingsStore &store) const;

@@ -16,6 +16,7 @@ enum class DataSource : int {
     Nothing = 0,     // nothing loaded
     WorkingFile = 1, // DbName is the working file in WorkDir (after an import or a merge)
     SavedFile = 2,   // DbName is a saved database file opened in place
+    Server = 3,      // a ClickHouse server is connected; DbName is its location text, no file
 };
 
 struct ApplicationState {

@@ -19,9 +19,10 @@ namespace {
 // RowOrder::ListWindow is its reverse, newest first.
 class ClickHouseStore final : public LogStore {
 public:
-    explicit ClickHouseStore(const ClickHouseEndpoint &endpoint)
+    ClickHouseStore(const ClickHouseEndpoint &endpoint, CancelCheck check)
         : m_endpoint(endpoint), m_client(endpoint), m_table(endpoint)
     {
+        setCancelCheck(std::move(check));
         // A missing table is looked for again at first use: an import through this store may make it.
         m_checked = m_table.exists(m_client);
         if (m_checked)
@@ -115,9 +116,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<LogStore> OpenClickHouseStore(const ClickHouseEndpoint &endpoint)
+std::unique_ptr<LogStore> OpenClickHouseStore(const ClickHouseEndpoint &endpoint, CancelCheck check)
 {
-    return std::make_unique<ClickHouseStore>(endpoint);
+    return std::make_unique<ClickHouseStore>(endpoint, std::move(check));
 }
 
 } // namespace quilvo

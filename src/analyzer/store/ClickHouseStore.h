@@ -6,7 +6,8 @@
 
 namespace quilvo {
 
-// Connects to endpoint and checks its table WWW. Throws StepError.
-std::unique_ptr<LogStore> OpenClickHouseStore(const ClickHouseEndpoint &endpoint);
+// Connects to endpoint and checks its table WWW, check (setCancelCheck) asked
+// from the first request on. Throws StepError.
+std::unique_ptr<LogStore> OpenClickHouseStore(const ClickHouseEndpoint &endpoint, CancelCheck check = {});
 
 } // namespace quilvo

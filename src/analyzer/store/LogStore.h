@@ -10,10 +10,7 @@
 // text those builders never write. Every call throws StepError.
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqlCondition.h"
-#include "analyzer/tally/CrossTable.h"
-#include "analyzer/tally/TimeUnit.h"
-#include "analyzer/tally/UrlTally.h"
-#include "analyzer/tally/WeekdayHourTally.h"
+#include "analyzer/tally/StoreTallies.h"
 #include <QString>
 #include <array>
 #include <functional>
@@ -41,8 +38,6 @@ struct StoredRow {
 };
 // Returns false to stop the rows early.
 using RowVisitor = std::function<bool(const StoredRow &row)>;
-// Answers true once the caller wants the store's running call to end.
-using CancelCheck = std::function<bool()>;
 
 enum class RowOrder {
     Stored,       // the file's rowid order; a server's: time, then every column in byte order
@@ -50,9 +45,9 @@ enum class RowOrder {
     ListWindow,   // the list window's: newest first, as the view's SELECT orders it
 };
 
-class LogStore {
+class LogStore : public StoreTallies {
 public:
-    virtual ~LogStore() = default;
+    ~LogStore() override = default;
 
     // The path, or "clickhouse://user@host:port/database" (never a password).
     virtual QString location() const = 0;
@@ -64,11 +59,7 @@ public:
     // The distinct calendar dates of 接続日時 among filter's records.
     virtual int countDates(const SqlCondition &filter) = 0;
 
-    // The four tallies, as the tally windows count them.
-    virtual std::vector<UrlCount> urlTally(const SqlCondition &filter) = 0;
-    virtual CrossTable clientUrlTally(const SqlCondition &filter) = 0;
-    virtual CrossTable urlTimeTally(const SqlCondition &filter, TimeUnit unit) = 0;
-    virtual WeekdayHourCounts weekdayHourTally(const SqlCondition &filter) = 0;
+    // The four tallies: StoreTallies.
 
     // filter's records in order, streamed (memory does not grow with them).
     virtual void visitRows(const SqlCondition &filter, RowOrder order, const RowVisitor &visit) = 0;
@@ -76,11 +67,7 @@ public:
     // An import that appends to this store (a file: makes it anew, as today's import does).
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
 
-    // Asked about ten times a second (or more often) while a call, or an
-    // import target made after it, works; true ends the call, which throws
-    // StepError, a server's query killed on the server too (a server's store
-    // then refuses every later call). Set it before the calls it is to end.
-    virtual void setCancelCheck(CancelCheck check) = 0;
+    // setCancelCheck (StoreTallies) ends an import target made after it too.
 };
 
 } // namespace quilvo

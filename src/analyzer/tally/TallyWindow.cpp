@@ -1,13 +1,14 @@
 #include "analyzer/tally/TallyWindow.h"
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "common/Twips.h"
+#include "analyzer/tally/ServerTallyRun.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
 #include "common/SettingsStore.h"
+#include "common/Twips.h"
 #include "common/gui/CutTextTips.h"
 #include <QComboBox>
 #include <QGuiApplication>
@@ -40,7 +41,8 @@ QPushButton *Button(const QString &text, const QString &tip, QWidget *parent)
 
 } // namespace
 
-TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, const QString &caption, QWidget *parent)
+TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, const QString &caption, QWidget *parent,
+                         StoreTalliesOpener server)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint),
       lbYobi(new QLabel(this)), Label1{new QLabel(this), new QLabel(QStringLiteral("対象URL："), this),
@@ -51,7 +53,8 @@ TallyWindow::TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, co
       cmdCancel(Button(QStringLiteral("閉じる"), QStringLiteral("現在のﾌｫｰﾑを閉じる"), this)), m_context(context),
       m_keys(keys), m_panel(new QWidget(this)), m_grid(new DataGrid(this)), m_model(new TallyGridModel(this)),
       m_target(new TargetUrlControls({cmbTarget[0], cmbTarget[1], Label1[2], cmdSh}, keys.historyWindow,
-                                     BoxFocus::AfterActivation, context.store, this))
+                                     BoxFocus::AfterActivation, context.store, this)),
+      m_server(std::move(server))
 {
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
@@ -139,10 +142,15 @@ void TallyWindow::Jiko()
                        {m_context.settings.defHtml0, m_context.settings.defHtml1, m_context.settings.hpc});
     std::optional<TallyGrid> result;
     const StepOutcome outcome = RunStep([&] {
+        if (m_server) {
+            result = countOnServer(filter);
+            return;
+        }
         TallySource source = TallySource::Of(m_context.view.ListDatabase, m_context.app.DbName);
         result.emplace(RunTally(source, filter));
     });
-    if (outcome == StepOutcome::Aborted) {
+    // A server's window stays with what it showed: the server may answer again.
+    if (outcome == StepOutcome::Aborted && !m_server) {
         done(QDialog::Rejected);
         return;
     }
@@ -156,6 +164,15 @@ void TallyWindow::Jiko()
     }
     GridResize();
     Label1[0]->setText(ResultCaption(m_model->rowCount()));
+}
+
+std::optional<TallyGrid> TallyWindow::countOnServer(const SqlCondition &filter)
+{
+    std::optional<TallyGrid> grid;
+    const StoreCount count = StoreTally();
+    if (!CountOnServer(this, m_server, [&](StoreTallies &store) { grid.emplace(count(store, filter)); }))
+        return std::nullopt;
+    return grid;
 }
 
 TallyTarget TallyWindow::currentTarget()

@@ -7,10 +7,13 @@
 // GUI thread only.
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/TargetUrlHistory.h"
+#include "analyzer/tally/StoreTallies.h"
 #include "analyzer/tally/TallyGrid.h"
 #include "analyzer/tally/TallyQuery.h"
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -72,13 +75,19 @@ signals:
     void outputRequested();
 
 protected:
-    TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, const QString &caption, QWidget *parent);
+    // server: the connected server's tallies; empty: the database file's.
+    TallyWindow(BrowseContext &context, const TallyWindowKeys &keys, const QString &caption, QWidget *parent,
+                StoreTalliesOpener server);
 
     // Fills the controls, sizes the window and runs the first tally. The
     // subclass calls it at the end of its constructor, its panel laid out.
     void Load();
     // The grid of the records of filter. Throws StepError.
     virtual TallyGrid RunTally(TallySource &source, const SqlCondition &filter) = 0;
+    // The same counted by a store, made here with the controls' values and
+    // run on another thread. Throws StepError.
+    using StoreCount = std::function<TallyGrid(StoreTallies &store, const SqlCondition &filter)>;
+    virtual StoreCount StoreTally() const = 0;
     // The result caption for the row count of the shown grid.
     virtual QString ResultCaption(qint64 rows) const = 0;
 
@@ -105,6 +114,8 @@ private:
     void onColResize(int column, int oldSize, int newSize);
     bool handleKey(int key);
     TallyTarget currentTarget();
+    // The grid of filter on the server; nullopt after 中止. Throws StepError.
+    std::optional<TallyGrid> countOnServer(const SqlCondition &filter);
     void loadWindowSize();
     void fillColumnTables();
     void unload();
@@ -119,6 +130,7 @@ private:
     DataGrid *m_grid;
     TallyGridModel *m_model;
     TargetUrlControls *m_target;
+    StoreTalliesOpener m_server;
 
     std::vector<int> m_columnWidths;       // pixels per column; 0: the grid's own width
     std::vector<SortDirection> m_nextSort; // per column: the direction of its next header click

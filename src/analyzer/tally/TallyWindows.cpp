@@ -16,9 +16,10 @@ template <class Window> void ConnectOutput(Window &window, const OutputHook &out
 }
 
 // A run aborted while loading has unloaded the window already.
-template <class Window> void RunGridWindow(BrowseContext &context, QWidget *parent, const OutputHook &output)
+template <class Window>
+void RunGridWindow(BrowseContext &context, QWidget *parent, const OutputHook &output, const StoreTalliesOpener &server)
 {
-    Window window(context, parent);
+    Window window(context, parent, server);
     ConnectOutput(window, output);
     if (!window.unloaded())
         window.exec();
@@ -26,23 +27,24 @@ template <class Window> void RunGridWindow(BrowseContext &context, QWidget *pare
 
 } // namespace
 
-void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent, const OutputHook &output)
+void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent, const OutputHook &output,
+                     const StoreTalliesOpener &server)
 {
     switch (index) {
     case 0:
-        RunGridWindow<frmSyukei>(context, parent, output);
+        RunGridWindow<frmSyukei>(context, parent, output, server);
         break;
     case 1:
-        RunGridWindow<frmSyukeiC2>(context, parent, output);
+        RunGridWindow<frmSyukeiC2>(context, parent, output, server);
         break;
     case 2: {
-        frmSyukeiG window(context, parent);
+        frmSyukeiG window(context, parent, server);
         ConnectOutput(window, output);
         window.exec();
         break;
     }
     case 3:
-        RunGridWindow<frmSyukeiC>(context, parent, output);
+        RunGridWindow<frmSyukeiC>(context, parent, output, server);
         break;
     default:
         break;

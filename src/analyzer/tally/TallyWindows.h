@@ -1,5 +1,6 @@
 #pragma once
 // Opens the tally window of a list window's tally button, modally.
+#include "analyzer/tally/StoreTallies.h"
 #include <functional>
 
 class QWidget;
@@ -12,8 +13,9 @@ struct BrowseContext;
 // (frmSyukeiG), 3 "ｸﾛｽ集計２" (frmSyukeiC); any other index opens nothing.
 // Returns when the window has closed. The hand-over values are in context.view.
 // output runs the output command for the window when its "出力" is pressed
-// (the output command sits above the tallies).
+// (the output command sits above the tallies). server: the connected
+// server's tallies; empty: the database file's.
 void OpenTallyWindow(int index, BrowseContext &context, QWidget *parent,
-                     const std::function<void(QWidget &window)> &output);
+                     const std::function<void(QWidget &window)> &output, const StoreTalliesOpener &server = {});
 
 } // namespace quilvo

@@ -27,8 +27,8 @@ TallyWindowKeys Keys()
 
 } // namespace
 
-frmSyukei::frmSyukei(BrowseContext &context, QWidget *parent)
-    : TallyWindow(context, Keys(), QStringLiteral("URL集計表"), parent)
+frmSyukei::frmSyukei(BrowseContext &context, QWidget *parent, StoreTalliesOpener server)
+    : TallyWindow(context, Keys(), QStringLiteral("URL集計表"), parent, std::move(server))
 {
     layOutPanel();
     setKeyColumnWidth(kUrlColumnPixels);
@@ -57,6 +57,11 @@ void frmSyukei::layOutPanel()
 TallyGrid frmSyukei::RunTally(TallySource &source, const SqlCondition &filter)
 {
     return TallyGrid(RunUrlTally(source, filter));
+}
+
+TallyWindow::StoreCount frmSyukei::StoreTally() const
+{
+    return [](StoreTallies &store, const SqlCondition &filter) { return TallyGrid(store.urlTally(filter)); };
 }
 
 QString frmSyukei::ResultCaption(qint64 rows) const

@@ -9,10 +9,11 @@ class frmSyukei : public TallyWindow {
     Q_OBJECT
 public:
     // Loads and runs the first tally; check unloaded() before showing it.
-    frmSyukei(BrowseContext &context, QWidget *parent = nullptr);
+    frmSyukei(BrowseContext &context, QWidget *parent = nullptr, StoreTalliesOpener server = {});
 
 protected:
     TallyGrid RunTally(TallySource &source, const SqlCondition &filter) override;
+    StoreCount StoreTally() const override;
     QString ResultCaption(qint64 rows) const override;
 
 private:

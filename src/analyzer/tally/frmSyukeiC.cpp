@@ -22,8 +22,8 @@ TallyWindowKeys Keys()
 
 } // namespace
 
-frmSyukeiC::frmSyukeiC(BrowseContext &context, QWidget *parent)
-    : TallyWindow(context, Keys(), QStringLiteral("ｸﾛｽ集計表(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ×対象URL)"), parent)
+frmSyukeiC::frmSyukeiC(BrowseContext &context, QWidget *parent, StoreTalliesOpener server)
+    : TallyWindow(context, Keys(), QStringLiteral("ｸﾛｽ集計表(ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ×対象URL)"), parent, std::move(server))
 {
     layOutTwoLines(nullptr, kPanelTwips);
     setKeyColumnWidth(kClientColumnPixels);
@@ -33,6 +33,11 @@ frmSyukeiC::frmSyukeiC(BrowseContext &context, QWidget *parent)
 TallyGrid frmSyukeiC::RunTally(TallySource &source, const SqlCondition &filter)
 {
     return TallyGrid(RunClientUrlTally(source, filter));
+}
+
+TallyWindow::StoreCount frmSyukeiC::StoreTally() const
+{
+    return [](StoreTallies &store, const SqlCondition &filter) { return TallyGrid(store.clientUrlTally(filter)); };
 }
 
 QString frmSyukeiC::ResultCaption(qint64 rows) const

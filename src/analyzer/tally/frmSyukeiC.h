@@ -9,10 +9,11 @@ class frmSyukeiC : public TallyWindow {
     Q_OBJECT
 public:
     // Loads and runs the first tally; check unloaded() before showing it.
-    frmSyukeiC(BrowseContext &context, QWidget *parent = nullptr);
+    frmSyukeiC(BrowseContext &context, QWidget *parent = nullptr, StoreTalliesOpener server = {});
 
 protected:
     TallyGrid RunTally(TallySource &source, const SqlCondition &filter) override;
+    StoreCount StoreTally() const override;
     QString ResultCaption(qint64 rows) const override;
 };
 

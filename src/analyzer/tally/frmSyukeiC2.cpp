@@ -24,8 +24,9 @@ TallyWindowKeys Keys()
 
 } // namespace
 
-frmSyukeiC2::frmSyukeiC2(BrowseContext &context, QWidget *parent)
-    : TallyWindow(context, Keys(), QStringLiteral("ｸﾛｽ集計表(対象URL×接続日時)"), parent), cmbDate(new QComboBox(this))
+frmSyukeiC2::frmSyukeiC2(BrowseContext &context, QWidget *parent, StoreTalliesOpener server)
+    : TallyWindow(context, Keys(), QStringLiteral("ｸﾛｽ集計表(対象URL×接続日時)"), parent, std::move(server)),
+      cmbDate(new QComboBox(this))
 {
     cmbDate->setToolTip(QStringLiteral("接続日時の集計方式を選択"));
     cmbDate->addItems(TimeUnitTexts());
@@ -38,7 +39,19 @@ frmSyukeiC2::frmSyukeiC2(BrowseContext &context, QWidget *parent)
 
 TallyGrid frmSyukeiC2::RunTally(TallySource &source, const SqlCondition &filter)
 {
-    return TallyGrid(RunUrlTimeTally(source, filter, TimeUnitAt(cmbDate->currentIndex()).value_or(TimeUnit::Hour)));
+    return TallyGrid(RunUrlTimeTally(source, filter, chosenUnit()));
+}
+
+TallyWindow::StoreCount frmSyukeiC2::StoreTally() const
+{
+    return [unit = chosenUnit()](StoreTallies &store, const SqlCondition &filter) {
+        return TallyGrid(store.urlTimeTally(filter, unit));
+    };
+}
+
+TimeUnit frmSyukeiC2::chosenUnit() const
+{
+    return TimeUnitAt(cmbDate->currentIndex()).value_or(TimeUnit::Hour);
 }
 
 QString frmSyukeiC2::ResultCaption(qint64 rows) const

@@ -11,13 +11,17 @@ class frmSyukeiC2 : public TallyWindow {
 public:
     // Loads with the unit for LogSpanDays and runs the first tally; check
     // unloaded() before showing it.
-    frmSyukeiC2(BrowseContext &context, QWidget *parent = nullptr);
+    frmSyukeiC2(BrowseContext &context, QWidget *parent = nullptr, StoreTalliesOpener server = {});
 
     QComboBox *cmbDate; // the seven time units; choosing one runs the tally
 
 protected:
     TallyGrid RunTally(TallySource &source, const SqlCondition &filter) override;
+    StoreCount StoreTally() const override;
     QString ResultCaption(qint64 rows) const override;
+
+private:
+    TimeUnit chosenUnit() const;
 };
 
 } // namespace quilvo

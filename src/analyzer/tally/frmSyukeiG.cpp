@@ -1,12 +1,13 @@
 #include "analyzer/tally/frmSyukeiG.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/TargetUrlControls.h"
-#include "common/Twips.h"
 #include "analyzer/tally/ChartBox.h"
+#include "analyzer/tally/ServerTallyRun.h"
 #include "analyzer/tally/TallySource.h"
 #include "analyzer/tally/TallyTexts.h"
 #include "common/BusyPointer.h"
 #include "common/ErrorReport.h"
+#include "common/Twips.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -112,10 +113,10 @@ template <size_t N> QList<double> ToList(const std::array<double, N> &values)
 
 } // namespace
 
-frmSyukeiG::frmSyukeiG(BrowseContext &context, QWidget *parent)
+frmSyukeiG::frmSyukeiG(BrowseContext &context, QWidget *parent, StoreTalliesOpener server)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_context(context)
+      m_context(context), m_server(std::move(server))
 {
     setWindowTitle(QStringLiteral("曜日＆時間帯別ｱｸｾｽ集計表"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tally.svg")));
@@ -226,10 +227,13 @@ void frmSyukeiG::Jiko()
         return;
     }
     const BusyPointer busy;
-    showValues({});
-    lbYobi->clear();
-    lbAv->clear();
-    repaint();
+    // A server's run keeps what the charts show until its answer: 中止 leaves them.
+    if (!m_server) {
+        showValues({});
+        lbYobi->clear();
+        lbAv->clear();
+        repaint();
+    }
 
     const ChartMode mode = Option1[0]->isChecked() ? ChartMode::Totals : ChartMode::Averages;
     const AnalyzerSettings &settings = m_context.settings;
@@ -237,14 +241,20 @@ void frmSyukeiG::Jiko()
         TallyCondition(m_context.view, target, {settings.defHtml0, settings.defHtml1, settings.hpc});
     m_target->rememberTypedText();
     WeekdayHourCounts counts;
+    bool counted = true;
     const StepOutcome outcome = RunStep([&] {
+        if (m_server) {
+            counted =
+                CountOnServer(this, m_server, [&](StoreTallies &store) { counts = store.weekdayHourTally(filter); });
+            return;
+        }
         if (!m_source)
             m_source =
                 std::make_unique<TallySource>(TallySource::Of(m_context.view.ListDatabase, m_context.app.DbName));
         counts = RunWeekdayHourTally(*m_source, filter);
     });
     // A failed run shows flat charts without claiming that nothing matched.
-    if (outcome != StepOutcome::Done)
+    if (outcome != StepOutcome::Done || !counted)
         return;
     const ViewState &view = m_context.view;
     lbYobi->setText(ChartSummaryLine(counts.total, view.ViewPeriod, view.LogDayCount));

@@ -3,6 +3,7 @@
 // charts over the records of the current view narrowed by its target-URL
 // condition, as totals or per-day averages. Opened modally from a list
 // window; GUI thread only.
+#include "analyzer/tally/StoreTallies.h"
 #include "analyzer/tally/WeekdayHourTally.h"
 #include <QDialog>
 #include <array>
@@ -24,8 +25,9 @@ struct BrowseContext;
 class frmSyukeiG : public QDialog {
     Q_OBJECT
 public:
-    // context outlives the window. Opens DbName and runs the tally at once.
-    explicit frmSyukeiG(BrowseContext &context, QWidget *parent = nullptr);
+    // context outlives the window. Opens DbName (server: the connected
+    // server's tallies instead) and runs the tally at once.
+    explicit frmSyukeiG(BrowseContext &context, QWidget *parent = nullptr, StoreTalliesOpener server = {});
     ~frmSyukeiG() override;
 
     // Runs the tally with the current target and display mode.
@@ -49,6 +51,7 @@ private:
 
     BrowseContext &m_context;
     std::unique_ptr<TallySource> m_source;
+    StoreTalliesOpener m_server;
     WeekdayHourValues m_values;
 
     QLabel *lbYobi;

@@ -1,0 +1,181 @@
+#include "analyzer/shell/ServerCommands.h"
+#include "analyzer/browse/BrowseContext.h"
+#include "analyzer/browse/ServerList.h"
+#include "analyzer/dbfiles/SaveCommands.h"
+#include "analyzer/import/BackgroundTask.h"
+#include "analyzer/import/CommandSteps.h"
+#include "analyzer/import/ImportTexts.h"
+#include "analyzer/logdb/FileImportTarget.h"
+#include "analyzer/logdb/RowSink.h"
+#include "analyzer/logdb/SafeFileCopy.h"
+#include "analyzer/shell/ServerSession.h"
+#include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/MainWindowHost.h"
+#include "analyzer/store/StoreRowCopy.h"
+#include "common/ErrorReport.h"
+#include "common/ReadOnlyTarget.h"
+
+namespace quilvo {
+
+namespace {
+
+struct ServerTotals {
+    qint64 records = 0;
+    std::optional<LogPeriod> period;
+};
+
+// The totals of the server opened by open, off the window's thread; nullopt
+// when they could not be read (the error report answered 中止 or 無視) or 中止 was pressed.
+std::optional<ServerTotals> ReadTotals(QWidget &owner, const ServerSession::StoreOpener &open)
+{
+    std::optional<ServerTotals> totals;
+    RunStep([&] {
+        BackgroundTask task(&owner, {QStringLiteral("ｻｰﾊﾞｰ読込中"), QStringLiteral("ﾚｺｰﾄﾞ数を数えています"),
+                                     QStringLiteral("読込中...................")});
+        ServerTotals read;
+        if (task.run([&] {
+                const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
+                read.records = store->countRecords({});
+                read.period = store->readPeriod({});
+            }))
+            totals = read;
+    });
+    return totals;
+}
+
+// The rows of the store open makes, written as a database file at path (made
+// anew). Throws StepError; a cancelled copy throws too.
+void WriteStoreFile(const ServerSession::StoreOpener &open, const QString &path, BackgroundTask &task)
+{
+    FileImportTarget file(path);
+    file.create();
+    {
+        const std::unique_ptr<RowSink> sink = file.open();
+        const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
+        const std::optional<qint64> rows = AppendStoreRows(*store, *sink, [&task] {
+            task.advance(1);
+            return !task.cancelled();
+        });
+        if (!rows) {
+            sink->dropPending();
+            throw StepError(QStringLiteral("cancelled"));
+        }
+        sink->commit();
+    }
+    file.finish();
+}
+
+} // namespace
+
+QString ServerCaption(const QString &location)
+{
+    return QStringLiteral("Quilvo(NCSA):") + location;
+}
+
+ServerCommands::ServerCommands(MainWindowHost &main, BrowseContext &context, std::unique_ptr<ServerSession> &session)
+    : m_main(main), m_context(context), m_session(session)
+{
+}
+
+void ServerCommands::Connect(const Connector &connect)
+{
+    if (!CloseDataWindows(m_main))
+        return;
+    m_main.ResetPeriod();
+    std::optional<ServerConnection> connection = connect();
+    if (!connection)
+        return;
+    std::unique_ptr<ServerSession> previous = std::move(m_session);
+    m_session = std::make_unique<ServerSession>(std::move(*connection), nullptr);
+    if (!ShowServerData()) {
+        // The earlier data stays loaded, as after a file that could not be read.
+        m_session = std::move(previous);
+        return;
+    }
+}
+
+void ServerCommands::OpenFileInstead(const std::function<void()> &open)
+{
+    m_context.server = nullptr;
+    open();
+    if (m_main.state().DataState != DataSource::Server)
+        m_session.reset();
+    else if (m_session)
+        m_context.server = m_session->list();
+}
+
+bool ServerCommands::ShowServerData()
+{
+    const std::optional<ServerTotals> totals =
+        ReadTotals(m_main.hostWindow(), m_session->storeOpener(m_main.settings().serverTimeout));
+    if (!totals)
+        return false;
+    ApplicationState &state = m_main.state();
+    state.TotalRecords = 0;
+    m_main.ResetForNewData();
+    state.DbName = m_session->location();
+    if (state.DataState != DataSource::Server)
+        state.SaveFileName = m_main.settings().dataPath2 + QString::fromLatin1(kDefaultSaveName);
+    state.DataState = DataSource::Server;
+    state.TotalRecords = totals->records;
+    state.LogPeriod = totals->period;
+    m_context.server = m_session->list();
+    m_main.SetRecordText(RecordCountText(totals->period, totals->records));
+    if (m_context.server)
+        m_main.RunAllAddressView();
+    else
+        m_main.ToolOn(false);
+    m_main.EnableSaveCommands();
+    m_main.SetCaption(ServerCaption(m_session->location()));
+    m_main.SetSaveFileText(m_session->location());
+    return true;
+}
+
+void ServerCommands::Save()
+{
+    CopyRows(m_main.state().SaveFileName);
+}
+
+void ServerCommands::SaveAs()
+{
+    ApplicationState &state = m_main.state();
+    const QString target = AskSaveTarget(state, state.SaveFileName);
+    if (!target.isEmpty() && CopyRows(target))
+        state.SaveFileName = target;
+}
+
+bool ServerCommands::CopyRows(const QString &target)
+{
+    bool written = false;
+    RunWithErrorBox(kSaveErrorTitle, [&] {
+        RefuseReadOnlyTarget(target);
+        // Built where the command line builds its files, renamed over target when complete.
+        const QString part = PartFileOf(target);
+        RemoveStalePart(target);
+        BackgroundTask task(&m_main.hostWindow(),
+                            {QStringLiteral("ｻｰﾊﾞｰから保存中"), target, QStringLiteral("保存ﾚｺｰﾄﾞ数")});
+        task.setTotal(m_main.state().TotalRecords);
+        const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
+        try {
+            written = task.run([&] {
+                WriteStoreFile(open, part, task);
+                ReplaceFile(part, target);
+            });
+        } catch (...) {
+            RemoveStalePart(target);
+            throw;
+        }
+        if (!written)
+            RemoveStalePart(target);
+    });
+    return written;
+}
+
+AppendTarget ServerCommands::ImportTarget()
+{
+    const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
+    return {[open] { return open({})->importTarget(); }, [this] { ShowServerData(); }};
+}
+
+} // namespace quilvo
