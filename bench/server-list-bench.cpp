@@ -62,7 +62,7 @@ int main(int argc, char **argv)
                     std::unique_ptr<ClickHouseListRows> own;
                     if (!list) {
                         own = std::make_unique<ClickHouseListRows>(endpoint, table, ClickHouseCondition({}), sort,
-                                                                   rows);
+                                                                   rows, ClickHouseListRows::Sizes{});
                         list = own.get();
                     }
                     const qint64 before = list->queriesRun();
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
                     time(middle, rows / 2);
                     const qint64 place = qint64(random() % quint64(rows));
                     time(anywhere, place);
-                    ClickHouseListRows list(endpoint, table, ClickHouseCondition({}), sort, rows);
+                    ClickHouseListRows list(endpoint, table, ClickHouseCondition({}), sort, rows, {});
                     list.row(place);
                     time(next, std::min(rows - 1, (place / ClickHouseListRows::kPageRows + 1) *
                                                       ClickHouseListRows::kPageRows),

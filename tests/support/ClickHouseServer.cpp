@@ -286,4 +286,16 @@ void ClickHouseServer::crash()
     m_process.waitForFinished();
 }
 
+void ClickHouseServer::freeze()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void ClickHouseServer::thaw()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+}
+
 } // namespace quilvo::test

@@ -53,6 +53,10 @@ public:
     void stop();
     // Kills the server at once (SIGKILL): a server that crashes, or a machine that goes down.
     void crash();
+    // Stops the server's process without ending it (SIGSTOP): a server that
+    // stops answering, its connections open; thaw() lets it go on (SIGCONT).
+    void freeze();
+    void thaw();
 
 private:
     struct Ports {

@@ -31,9 +31,9 @@ qint64 SamplesFor(qint64 count, qint64 step)
 } // namespace
 
 ClickHouseListRows::ClickHouseListRows(const ClickHouseEndpoint &endpoint, std::string table, std::string condition,
-                                       const ListSortTerm &sort, qint64 rowCount)
+                                       const ListSortTerm &sort, qint64 rowCount, Sizes sizes)
     : m_client(endpoint), m_table(std::move(table)), m_condition(std::move(condition)), m_order(sort),
-      m_rowCount(std::max<qint64>(rowCount, 0))
+      m_rowCount(std::max<qint64>(rowCount, 0)), m_sizes(sizes)
 {
 }
 
@@ -108,7 +108,7 @@ ClickHouseListRows::Page ClickHouseListRows::readPage(qint64 page)
         const Start start = runStart(last + 1, false);
         rows = readRows(start, false, readingPosition(last, false) - start.position, count);
         std::reverse(rows.begin(), rows.end());
-    } else if (first == 0 || m_rowCount <= kShortList) {
+    } else if (first == 0 || m_rowCount <= m_sizes.shortList) {
         rows = readRows({}, true, first, count);
     } else if (last == m_rowCount - 1) {
         rows = readRows({}, false, 0, count);
@@ -175,7 +175,7 @@ void ClickHouseListRows::readSample()
 {
     if (m_sampled)
         return;
-    m_sampleStep = std::max<qint64>(1, m_rowCount / kSampleRows);
+    m_sampleStep = std::max<qint64>(1, m_rowCount / m_sizes.sampleRows);
     const auto rows = query("SELECT " + m_order.pairFields() + " FROM " + m_table + " WHERE " + m_condition +
                             " AND rand() % " + std::to_string(m_sampleStep) + " = 0 ORDER BY " +
                             m_order.pairOrder(true));
@@ -191,7 +191,7 @@ void ClickHouseListRows::readSample()
 
 std::optional<ListPairKey> ClickHouseListRows::sampledBound(const Start &start, bool forward, qint64 count)
 {
-    if (m_rowCount <= kShortList)
+    if (m_rowCount <= m_sizes.shortList)
         return std::nullopt;
     readSample();
     const auto size = qint64(m_sample.size());

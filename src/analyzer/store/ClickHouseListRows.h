@@ -28,14 +28,17 @@ class ClickHouseListRows final : public ListRows {
 public:
     static constexpr qint64 kPageRows = 256;
     static constexpr int kCachedPages = 64;
-    // A list this short is read without a sample.
-    static constexpr qint64 kShortList = 32768;
-    static constexpr qint64 kSampleRows = 16384;
+
+    // The sizes that choose the reads (small ones let a small list take every way).
+    struct Sizes {
+        qint64 shortList = 32768; // a list this short is read without a sample
+        qint64 sampleRows = 16384;
+    };
 
     // table: the qualified table; condition: the server's expression of the
     // list's filter; rowCount: its count.
     ClickHouseListRows(const ClickHouseEndpoint &endpoint, std::string table, std::string condition,
-                       const ListSortTerm &sort, qint64 rowCount);
+                       const ListSortTerm &sort, qint64 rowCount, Sizes sizes);
 
     qint64 rowCount() const override { return m_rowCount; }
     const QStringList &columnNames() const override;
@@ -85,6 +88,7 @@ private:
     std::string m_condition;
     ClickHouseListOrder m_order;
     qint64 m_rowCount = 0;
+    Sizes m_sizes;
 
     std::vector<ListPairKey> m_sample; // in the list's order
     bool m_sampled = false;

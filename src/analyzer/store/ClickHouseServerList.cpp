@@ -32,7 +32,7 @@ public:
                                        qint64 rowCount) override
     {
         return std::make_unique<ClickHouseListRows>(m_endpoint, m_table, ClickHouseCondition(filter), sort,
-                                                    rowCount);
+                                                    rowCount, ClickHouseListRows::Sizes{});
     }
 
     void visitRows(const SqlCondition &filter, const ListSortTerm &sort,
