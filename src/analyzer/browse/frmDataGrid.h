@@ -7,6 +7,7 @@
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ListWindowText.h"
+#include "analyzer/browse/ViewQuery.h"
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -52,6 +53,9 @@ public:
     ListControlPanel *panel() const { return m_panel; }
     DataGrid *grid() const { return m_grid; }
     LogListModel *model() const { return m_model; }
+    // The server the list shows, or null for the file; its records' filter.
+    ServerList *server() const { return m_context.server; }
+    const SqlCondition &listFilter() const { return m_filter; }
 
 signals:
     // cmdQ(0..3), after CurrentViewKind, TargetChoice and TargetText are set.
@@ -78,6 +82,8 @@ private:
 
     // The window's connection to DbName, opened on first need. Throws StepError.
     QSqlDatabase database();
+    // The view's count (on the server: false when the user stopped it).
+    bool countRecords(ViewQueryRow &row, const SqlCondition &target); // throws StepError
     void bind(const ListQuery &query, qint64 rowCount); // throws StepError
     void GridSort(Qt::SortOrder order, const QString &fieldName);
     void ReadColw();
@@ -104,6 +110,7 @@ private:
     qint64 m_shownCount = 0;
     QString m_description;
     ListQuery m_query;
+    SqlCondition m_filter; // the bound query's condition with the target's
     qint64 m_listRows = 0; // the count the bound query was opened with
     TargetUrlControls *m_target;
 
