@@ -2,11 +2,17 @@
 #include "analyzer/browse/ListWindowText.h"
 #include "common/ErrorReport.h"
 #include "common/General.h"
+#include <QScopeGuard>
 #include <QTimer>
 #include <limits>
 #include <utility>
 
 namespace quilvo {
+
+namespace {
+// More rows than a grid shows at once.
+constexpr qint64 kScreenRows = 200;
+} // namespace
 
 LogListModel::LogListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -15,6 +21,7 @@ LogListModel::~LogListModel() = default;
 void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowCount)
 {
     beginResetModel();
+    retire();
     m_pager.reset();
     m_readFailed = false;
     m_query = query;
@@ -30,6 +37,7 @@ void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowC
 void LogListModel::setRows(std::unique_ptr<ListRows> rows, const ListQuery &query)
 {
     beginResetModel();
+    retire();
     m_pager = std::move(rows);
     m_readFailed = false;
     m_query = query;
@@ -41,6 +49,7 @@ void LogListModel::setRows(std::unique_ptr<ListRows> rows, const ListQuery &quer
 void LogListModel::clear()
 {
     beginResetModel();
+    retire();
     m_pager.reset();
     m_readFailed = false;
     m_query = {};
@@ -76,11 +85,21 @@ QVariant LogListModel::value(qint64 row, int column) const
     }
 }
 
+void LogListModel::retire()
+{
+    // The rows a read still uses on its thread outlive it.
+    if (m_reading && m_pager) {
+        m_pager->cancel();
+        m_retired = std::move(m_pager);
+    }
+}
+
 void LogListModel::want(qint64 row) const
 {
     if (row >= m_givenUpFirst && row <= m_givenUpLast)
         return;
-    if (m_wantedFirst > m_wantedLast) {
+    // Rows of one screen gather; a row far from them is a jump, which the newest wins.
+    if (m_wantedFirst > m_wantedLast || row < m_wantedFirst - kScreenRows || row > m_wantedLast + kScreenRows) {
         m_wantedFirst = m_wantedLast = row;
     } else {
         m_wantedFirst = std::min(m_wantedFirst, row);
@@ -93,12 +112,20 @@ void LogListModel::want(qint64 row) const
 void LogListModel::readWanted()
 {
     m_readQueued = false;
+    // A read runs already (its wait lets paints ask for more): they are read after it.
+    if (m_reading)
+        return;
     const qint64 first = m_wantedFirst, last = m_wantedLast;
     m_wantedFirst = 1, m_wantedLast = 0;
     if (!m_pager || !m_remoteRead || first > last)
         return;
     ListRows *rows = m_pager.get();
     bool completed = false;
+    m_reading = true;
+    const auto finished = qScopeGuard([this] {
+        m_reading = false;
+        m_retired.reset();
+    });
     try {
         // A screen's rows lie on a page or two: read where they begin and end.
         completed = m_remoteRead(
@@ -121,6 +148,8 @@ void LogListModel::readWanted()
     else
         m_givenUpFirst = first, m_givenUpLast = last; // 中止: the window keeps what it shows
     emit dataChanged(index(int(first), 0), index(int(last), columnCount() - 1));
+    if (m_wantedFirst <= m_wantedLast && !std::exchange(m_readQueued, true))
+        QTimer::singleShot(0, this, &LogListModel::readWanted);
 }
 
 void LogListModel::reportReadError(const QString &reportText)

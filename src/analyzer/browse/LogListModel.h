@@ -53,6 +53,8 @@ private:
     void reportReadError(const QString &reportText);
     // The row is wanted from a remote list; it is read once the paint is over.
     void want(qint64 row) const;
+    // Lets go of the rows, kept while a read still uses them.
+    void retire();
 
     ListQuery m_query;
     std::unique_ptr<ListRows> m_pager;
@@ -61,6 +63,8 @@ private:
     // those the user gave up on (not asked for again until others are wanted).
     mutable qint64 m_wantedFirst = 1, m_wantedLast = 0;
     mutable bool m_readQueued = false;
+    bool m_reading = false;
+    std::unique_ptr<ListRows> m_retired;
     qint64 m_givenUpFirst = 1, m_givenUpLast = 0;
     // A failed read has been reported (or is about to be) since the last setQuery.
     mutable bool m_readFailed = false;

@@ -56,7 +56,9 @@ void ServerWait::reject()
         return;
     cmdStop->setEnabled(false);
     lbText->setText(QStringLiteral("中止しています..."));
-    m_cancel();
+    // A cancel also tells the server to kill the query, which a silent server may not answer for seconds.
+    m_canceller.reset(QThread::create(m_cancel));
+    m_canceller->start();
 }
 
 bool ServerWait::Run(QWidget *owner, const std::function<void()> &work, const std::function<void()> &cancel)
@@ -84,6 +86,15 @@ bool ServerWait::Run(QWidget *owner, const std::function<void()> &work, const st
         if (!thread->isFinished())
             dialog.exec();
         stopped = dialog.m_stopped;
+        if (dialog.m_canceller && !dialog.m_canceller->isFinished()) {
+            // The kill may take the server's time; the windows repaint meanwhile.
+            QEventLoop killing;
+            QObject::connect(dialog.m_canceller.get(), &QThread::finished, &killing, &QEventLoop::quit);
+            if (!dialog.m_canceller->isFinished())
+                killing.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (dialog.m_canceller)
+            dialog.m_canceller->wait();
     }
     thread->wait();
     if (failure && !stopped)

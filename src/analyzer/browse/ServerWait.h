@@ -6,7 +6,9 @@
 // cancels the work (its query killed on the server) and lets the window keep
 // what it showed. GUI thread only.
 #include <QDialog>
+#include <QThread>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -20,7 +22,7 @@ public:
     // How long the work runs before the dialog shows.
     static constexpr int kQuietMs = 1000;
 
-    // Runs work, which cancel (called from this thread) ends soon; true when it
+    // Runs work, which cancel (called from another thread) ends soon; true when it
     // completed, false when the user stopped it. Rethrows what work threw
     // (StepError: the server's failure, a read timeout among them) unless the
     // user had stopped it. owner: the window the dialog is centred on.
@@ -37,6 +39,7 @@ private:
     explicit ServerWait(QWidget *owner);
     bool m_stopped = false;
     std::function<void()> m_cancel;
+    std::unique_ptr<QThread> m_canceller;
 };
 
 } // namespace quilvo
