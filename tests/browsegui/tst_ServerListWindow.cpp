@@ -14,6 +14,8 @@
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/output/CommonDialog.h"
+#include "analyzer/output/HardCopy.h"
 #include "analyzer/output/ListCsvSource.h"
 #include "analyzer/output/ServerListCsvSource.h"
 #include "analyzer/store/ClickHouseServerList.h"
@@ -28,7 +30,9 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -62,6 +66,7 @@ private slots:
     void csvEqualsTheFiles();
     void stoppedReadKeepsTheRows();
     void killedServerReportsAndKeepsTheRows();
+    void hardCopyReadsTheRowsItShows();
     void picture();
 
 private:
@@ -301,6 +306,31 @@ void tst_ServerListWindow::killedServerReportsAndKeepsTheRows()
     QTest::qWait(50);
     QCOMPARE(prompt.messages.size(), 1);
     area.closeAllSubWindows();
+}
+
+// The hard copy of a server's list scrolled where no row was read yet shows those rows.
+void tst_ServerListWindow::hardCopyReadsTheRowsItShows()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is missing");
+    frmDataGrid *fileWindow = Open(file, ViewKind::AllAddresses, AccessFilter::All);
+    const QString expected = Cell(*fileWindow, 2000, 2);
+    frmDataGrid *w = Open(onServer, ViewKind::AllAddresses, AccessFilter::All);
+    QVERIFY(!Cell(*w, 0, 2).contains(expected.left(10))); // another day than the top rows
+    w->grid()->scrollTo(w->model()->index(2000, 2), QAbstractItemView::PositionAtTop);
+    const QString pdf = env.dir() + QStringLiteral("server-list.pdf");
+    PrinterAnswer answer;
+    answer.outcome = PrinterOutcome::Chosen;
+    answer.choice.outputFileName = pdf;
+    prompt.printerAnswers.enqueue(answer);
+    CommonDialog dialog;
+    PrintHardCopy(*w, dialog, {PrintBackground::White, {}});
+    QVERIFY(prompt.messages.isEmpty());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed));
 }
 
 // The window on the server as it shows, for the eye (saved beside the test).
