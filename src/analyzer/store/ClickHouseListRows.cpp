@@ -157,6 +157,8 @@ ClickHouseListRows::Start ClickHouseListRows::sampledStart(qint64 first)
 {
     readSample();
     const auto size = qint64(m_sample.size());
+    if (size == 0)
+        return {};
     const double estimate = double(first) / double(m_sampleStep);
     // A sampled pair's place varies as the square root of its index.
     qint64 index = qint64(estimate - 2.0 * std::sqrt(estimate)) - 1;
