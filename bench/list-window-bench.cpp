@@ -96,7 +96,8 @@ int main(int argc, char *argv[])
             window.OpenView(ViewKind::AllAddresses);
             window.show();
         });
-        std::printf("          %lld rows\n", static_cast<long long>(view.ViewQuery(ViewKind::AllAddresses).RecordCount));
+        const qint64 rows = view.ViewQuery(ViewKind::AllAddresses).RecordCount;
+        std::printf("          %lld rows\n", static_cast<long long>(rows));
         Step(window, folder, "ctrl-end", [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
             QApplication::sendEvent(window.grid(), &key);
