@@ -53,6 +53,26 @@ struct Side {
     std::unique_ptr<BrowseContext> context;
 };
 
+// Presses 中止 in the wait dialog once it shows (its first picture saved for the eye).
+struct WaitStopper {
+    bool dialogShown = false;
+    QTimer timer;
+    WaitStopper()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *wait = qobject_cast<ServerWait *>(top); wait && wait->isVisible()) {
+                    if (!std::exchange(dialogShown, true))
+                        wait->grab().save(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/server-wait.png"));
+                    wait->cmdStop->click();
+                }
+            }
+        });
+        timer.start(100);
+    }
+};
+
 } // namespace
 
 class tst_ServerListWindow : public QObject {
@@ -65,6 +85,7 @@ private slots:
     void headerSortEqualsTheFiles();
     void csvEqualsTheFiles();
     void stoppedReadKeepsTheRows();
+    void stoppedCountOpensNothing();
     void killedServerReportsAndKeepsTheRows();
     void hardCopyReadsTheRowsItShows();
     void picture();
@@ -245,25 +266,14 @@ void tst_ServerListWindow::stoppedReadKeepsTheRows()
     const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(server.get(), [](ClickHouseServer *s) {
         s->thaw();
     });
-    bool dialogShown = false;
-    QTimer stopper;
-    connect(&stopper, &QTimer::timeout, this, [&dialogShown] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *wait = qobject_cast<ServerWait *>(top); wait && wait->isVisible()) {
-                dialogShown = true;
-                wait->cmdStop->click();
-            }
-        }
-    });
-    stopper.start(100);
+    WaitStopper stopper;
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(w->model()->data(w->model()->index(kRows - 1, 6)).toString(), QString());
     w->model()->readWanted();
-    QVERIFY(dialogShown);
+    QVERIFY(stopper.dialogShown);
     QVERIFY2(timer.elapsed() >= ServerWait::kQuietMs && timer.elapsed() < 10'000,
              qPrintable(QString::number(timer.elapsed())));
-    stopper.stop();
     QVERIFY(prompt.messages.isEmpty()); // stopped, not failed
     QCOMPARE(Cell(*w, 0, 6), first);
     server->thaw();
@@ -271,6 +281,23 @@ void tst_ServerListWindow::stoppedReadKeepsTheRows()
     QCOMPARE(Cell(*w, kRows - 1, 6), QString());
     QVERIFY(!Cell(*w, kRows / 2, 6).isEmpty());
     QVERIFY(!Cell(*w, kRows - 1, 6).isEmpty());
+}
+
+// 中止 of the count of a view that a silent server does not answer: the
+// window opens nothing, without an error report.
+void tst_ServerListWindow::stoppedCountOpensNothing()
+{
+    server->freeze();
+    const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(server.get(), [](ClickHouseServer *s) {
+        s->thaw();
+    });
+    WaitStopper stopper;
+    view.ViewQuery(ViewKind::AllAddresses) = ViewQueryRow::ForCondition({});
+    frmDataGrid w(*onServer.context);
+    QVERIFY(!w.OpenView(ViewKind::AllAddresses));
+    QVERIFY(stopper.dialogShown);
+    QCOMPARE(w.model()->rowCount(), 0);
+    QVERIFY(prompt.messages.isEmpty());
 }
 
 // A server killed mid-scroll: the error report with 再試行 / 中止 at once, no

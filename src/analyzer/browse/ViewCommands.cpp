@@ -108,12 +108,13 @@ void ViewCommands::OpenListWindow(ViewKind kind)
 
 bool ViewCommands::LoadView(frmDataGrid &grid, ViewKind kind)
 {
+    bool opened = false;
     const StepOutcome outcome = RunStep([&] {
-        grid.OpenView(kind);
-        if (kind == ViewKind::AllAddresses)
+        opened = grid.OpenView(kind);
+        if (opened && kind == ViewKind::AllAddresses)
             MeasureAllAddresses();
     });
-    return outcome == StepOutcome::Done;
+    return outcome == StepOutcome::Done && opened;
 }
 
 void ViewCommands::MeasureAllAddresses()

@@ -90,16 +90,17 @@ QSize frmDataGrid::sizeHint() const
     return {TwipsToPixels(kDesignWidth, logicalDpiX()), TwipsToPixels(kDesignHeight, logicalDpiY())};
 }
 
-void frmDataGrid::OpenView(ViewKind kind)
+bool frmDataGrid::OpenView(ViewKind kind)
 {
     setWindowTitle(ListWindowCaption(kind, m_context.accessFilter()));
     m_panel->Frame1->setTitle(ViewFrameCaption(kind));
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
     m_filter = JoinViewAndTarget(row.ViewCondition, {});
     if (!countRecords(row, {}))
-        throw StepError(QStringLiteral("ｻｰﾊﾞｰの読込みを中止しました。"));
+        return false;
     bind(ListQuery::FromSelect(ViewSelectQuery(row)), row.RecordCount);
     GridResize();
+    return true;
 }
 
 bool frmDataGrid::countRecords(ViewQueryRow &row, const SqlCondition &target)

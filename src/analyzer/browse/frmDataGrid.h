@@ -33,10 +33,11 @@ public:
     // The window's design size: what a new window (and a restored one) opens at.
     QSize sizeHint() const override;
 
-    // Caption and frame text of kind, its query bound to DbName, counted into
-    // the kind's RecordCount, then GridResize. Throws StepError on a database
-    // error (the window then shows nothing).
-    void OpenView(ViewKind kind);
+    // Caption and frame text of kind, its query bound to DbName (or the
+    // server), counted into the kind's RecordCount, then GridResize; false
+    // when the user stopped the server's count (the window then shows
+    // nothing). Throws StepError on a database error (likewise).
+    bool OpenView(ViewKind kind);
     // Lays out the columns, writes the counts, focuses the grid.
     void GridResize();
     // The view kind the caption tells; takes the description and the count.
