@@ -7,6 +7,8 @@
 #include "../tally/TallyFixture.h"
 #include "MainWindowFixture.h"
 #include "analyzer/logdb/SafeFileCopy.h"
+#include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/connect/frmConnect.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include "analyzer/shell/MainToolBar.h"
@@ -150,6 +152,10 @@ std::unique_ptr<ServerMain> TestFrmMainServer::Connected(Fixture &f)
                             f.prompt, false);
     });
     window->toolBar()->server->trigger();
+    // The list window has read its first rows: nothing of the server is wanted any more.
+    const auto *list = window->findChild<frmDataGrid *>();
+    if (!list || !QTest::qWaitFor([list] { return list->model()->value(0, 0).isValid(); }, 10'000))
+        return nullptr;
     return window;
 }
 
@@ -185,7 +191,10 @@ void TestFrmMainServer::connect()
 
     if (connected) {
         FileStore file(m_file);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quilvo(NCSA):") + location);
+        // The all-address list of the server opened, its caption after the main window's.
+        QVERIFY2(window->windowTitle().startsWith(QStringLiteral("Quilvo(NCSA):") + location + QStringLiteral(" - [全")),
+                 qPrintable(window->windowTitle()));
+        QVERIFY(window->windowTitle().contains(QStringLiteral("500件")));
         QCOMPARE(window->statusPanels()->Panel2(), location);
         QCOMPARE(f.state.DataState, DataSource::Server);
         QCOMPARE(f.state.TotalRecords, qint64(kRows));
@@ -225,6 +234,7 @@ void TestFrmMainServer::saveWritesServerRows()
     QFETCH(bool, saveAs);
     Fixture f;
     const auto window = Connected(f);
+    QVERIFY(window);
     QCOMPARE(f.state.DataState, DataSource::Server);
     const QString target = f.env.dir() + QStringLiteral("copy.mdb");
     if (saveAs) {
@@ -252,6 +262,7 @@ void TestFrmMainServer::saveCancelledLeavesTarget()
 {
     Fixture f;
     const auto window = Connected(f);
+    QVERIFY(window);
     QCOMPARE(f.state.DataState, DataSource::Server);
     const QString target = f.env.dir() + QStringLiteral("copy.mdb");
     {
@@ -285,6 +296,7 @@ void TestFrmMainServer::importAppendsOnce()
 {
     Fixture f;
     const auto window = Connected(f);
+    QVERIFY(window);
     QCOMPARE(f.state.DataState, DataSource::Server);
     const qint64 before = f.state.TotalRecords;
     const QString log = f.env.dir() + QStringLiteral("late.log");
@@ -296,7 +308,10 @@ void TestFrmMainServer::importAppendsOnce()
                    "10.1.1.3 - - [03/Mar/2026:12:00:00 +0000] \"GET /later.htm HTTP/1.1\" 404 30\n");
     }
     f.state.FileList = QStringList{log};
+    f.prompt.messageAnswers << Ok; // 現在作業中のﾃﾞｰﾀを閉じます。
     window->LogOpen(LoadMode::CommandLine);
+    QCOMPARE(f.prompt.messages.size(), 1);
+    f.prompt.messages.clear();
     QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
     const std::unique_ptr<LogStore> server = OpenClickHouseStore(m_server->endpoint());
     QCOMPARE(server->countRecords({}), before + 3);
@@ -314,11 +329,15 @@ void TestFrmMainServer::fileOpenEndsConnection()
 {
     Fixture f;
     const auto window = Connected(f);
+    QVERIFY(window);
     QVERIFY(window->server());
     const QString saved = f.env.dir() + QStringLiteral("saved.mdb");
     QVERIFY(QFile::copy(m_file, saved));
     f.state.FileList = QStringList{saved};
+    f.prompt.messageAnswers << Ok; // 現在作業中のﾃﾞｰﾀを閉じます。
     window->MdbOpen(LoadMode::CommandLine);
+    QCOMPARE(f.prompt.messages.size(), 1);
+    f.prompt.messages.clear();
     QVERIFY2(f.prompt.messages.isEmpty(), qPrintable(f.prompt.messages.value(0).text));
     QCOMPARE(f.state.DataState, DataSource::SavedFile);
     QCOMPARE(f.state.DbName, saved);

@@ -3,7 +3,11 @@
 // database errors, and the state kept for the tallies and the next run.
 #include "ViewCommandsFixture.h"
 #include "analyzer/browse/ViewConditions.h"
+#include "analyzer/browse/ViewCommands.h"
 #include "analyzer/browse/frmDataGrid.h"
+#include "analyzer/store/ClickHouseServerList.h"
+#include "support/ClickHouseServer.h"
+#include "support/TwinListStores.h"
 #include "common/Prompt.h"
 #include <QAction>
 #include <QCheckBox>
@@ -38,6 +42,7 @@ private slots:
     void databaseErrorDiscardsWindow();
     void retryAfterDatabaseErrorOpens();
     void shutdownStoresAnswerAndWindowState();
+    void allAddressViewOnAServer();
 };
 
 void tst_ViewCommands::eachKindOpensItsWindow_data()
@@ -308,6 +313,33 @@ void tst_ViewCommands::shutdownStoresAnswerAndWindowState()
 
     QCOMPARE(f.store.Read(QStringLiteral("IPaddress"), QStringLiteral("SiteiIP")), QStringLiteral("NOT 10.*"));
     QCOMPARE(f.store.Read(QStringLiteral("Settings"), QStringLiteral("CWinSize")), QStringLiteral("1"));
+}
+
+// With a server connected the all-address view counts and measures the
+// server's rows, not the file's.
+void tst_ViewCommands::allAddressViewOnAServer()
+{
+    if (const QString why = ClickHouseServer::MissingReason(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QString error;
+    const auto server = ClickHouseServer::Start(error);
+    QVERIFY2(server, qPrintable(error));
+    ViewFixture f;
+    test::WriteTwinListStores(f.env.dir() + QStringLiteral("twins.mdb"), server->endpoint(), 3000);
+    const auto list = OpenServerList(server->endpoint());
+    f.main->viewCommands().context().server = list.get();
+
+    f.main->RunAllAddressView();
+
+    QCOMPARE(f.Count(ViewKind::AllAddresses), qint64(3000));
+    const ViewState &view = f.main->viewState();
+    QVERIFY(view.ViewPeriod);
+    QCOMPARE(view.ViewPeriod->first, QDateTime(QDate(2021, 3, 1), QTime(10, 0)));
+    QCOMPARE(view.ViewPeriod->last, QDateTime(QDate(2021, 3, 2), QTime(10, 0, 19)));
+    QCOMPARE(view.LogDayCount, 2);
+    QCOMPARE(view.LogSpanDays, 2);
+    QVERIFY(f.scripted.messages.isEmpty());
+    f.main->viewCommands().context().server = nullptr;
 }
 
 QTEST_MAIN(tst_ViewCommands)

@@ -2,10 +2,17 @@
 #include "analyzer/browse/ListWindowText.h"
 #include "common/ErrorReport.h"
 #include "common/General.h"
+#include <QScopeGuard>
+#include <QTimer>
 #include <limits>
 #include <utility>
 
 namespace quilvo {
+
+namespace {
+// More rows than a grid shows at once.
+constexpr qint64 kScreenRows = 200;
+} // namespace
 
 LogListModel::LogListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -14,6 +21,7 @@ LogListModel::~LogListModel() = default;
 void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowCount)
 {
     beginResetModel();
+    retire();
     m_pager.reset();
     m_readFailed = false;
     m_query = query;
@@ -26,12 +34,26 @@ void LogListModel::setQuery(QSqlDatabase db, const ListQuery &query, qint64 rowC
     endResetModel();
 }
 
+void LogListModel::setRows(std::unique_ptr<ListRows> rows, const ListQuery &query)
+{
+    beginResetModel();
+    retire();
+    m_pager = std::move(rows);
+    m_readFailed = false;
+    m_query = query;
+    m_wantedFirst = 1, m_wantedLast = 0;
+    m_givenUpFirst = 1, m_givenUpLast = 0;
+    endResetModel();
+}
+
 void LogListModel::clear()
 {
     beginResetModel();
+    retire();
     m_pager.reset();
     m_readFailed = false;
     m_query = {};
+    m_wantedFirst = 1, m_wantedLast = 0;
     endResetModel();
 }
 
@@ -40,6 +62,14 @@ QVariant LogListModel::value(qint64 row, int column) const
     if (!m_pager || column < 0)
         return {};
     try {
+        if (m_pager->readsRemotely()) {
+            const std::optional<QVariantList> values = m_pager->rowAtHand(row);
+            if (!values) {
+                want(row);
+                return {};
+            }
+            return column < values->size() ? values->at(column) : QVariant();
+        }
         const QVariantList &values = m_pager->row(row);
         return column < values.size() ? values.at(column) : QVariant();
     } catch (const StepError &error) {
@@ -55,18 +85,87 @@ QVariant LogListModel::value(qint64 row, int column) const
     }
 }
 
+void LogListModel::retire()
+{
+    // The rows a read still uses on its thread outlive it.
+    if (m_reading && m_pager) {
+        m_pager->cancel();
+        m_retired = std::move(m_pager);
+    }
+}
+
+void LogListModel::want(qint64 row) const
+{
+    if (row >= m_givenUpFirst && row <= m_givenUpLast)
+        return;
+    // Rows of one screen gather; a row far from them is a jump, which the newest wins.
+    if (m_wantedFirst > m_wantedLast || row < m_wantedFirst - kScreenRows || row > m_wantedLast + kScreenRows) {
+        m_wantedFirst = m_wantedLast = row;
+    } else {
+        m_wantedFirst = std::min(m_wantedFirst, row);
+        m_wantedLast = std::max(m_wantedLast, row);
+    }
+    if (!std::exchange(m_readQueued, true))
+        QTimer::singleShot(0, const_cast<LogListModel *>(this), &LogListModel::readWanted);
+}
+
+void LogListModel::readWanted()
+{
+    m_readQueued = false;
+    // A read runs already (its wait lets paints ask for more): they are read after it.
+    if (m_reading)
+        return;
+    const qint64 first = m_wantedFirst, last = m_wantedLast;
+    m_wantedFirst = 1, m_wantedLast = 0;
+    if (!m_pager || !m_remoteRead || first > last)
+        return;
+    ListRows *rows = m_pager.get();
+    bool completed = false;
+    m_reading = true;
+    const auto finished = qScopeGuard([this] {
+        m_reading = false;
+        m_retired.reset();
+    });
+    try {
+        // A screen's rows lie on a page or two: read where they begin and end.
+        completed = m_remoteRead(
+            [rows, first, last] {
+                rows->row(first);
+                rows->row(last);
+            },
+                                 [rows] { rows->cancel(); });
+    } catch (const StepError &error) {
+        if (m_pager.get() != rows)
+            return;
+        m_givenUpFirst = first, m_givenUpLast = last;
+        reportReadError(ErrorReportText(error.description(), error.number()));
+        return;
+    }
+    if (m_pager.get() != rows)
+        return; // the list was replaced meanwhile
+    if (completed)
+        m_givenUpFirst = 1, m_givenUpLast = 0;
+    else
+        m_givenUpFirst = first, m_givenUpLast = last; // 中止: the window keeps what it shows
+    emit dataChanged(index(int(first), 0), index(int(last), columnCount() - 1));
+    if (m_wantedFirst <= m_wantedLast && !std::exchange(m_readQueued, true))
+        QTimer::singleShot(0, this, &LogListModel::readWanted);
+}
+
 void LogListModel::reportReadError(const QString &reportText)
 {
     if (!m_pager || ReportError(reportText) != ErrorAction::Retry)
         return;
     m_readFailed = false;
+    m_givenUpFirst = 1, m_givenUpLast = 0;
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 qint64 LogListModel::pagesRead() const
 {
-    return m_pager ? m_pager->pagesRead() : 0;
+    const auto *file = dynamic_cast<const RowPager *>(m_pager.get());
+    return file ? file->pagesRead() : 0;
 }
 
 int LogListModel::rowCount(const QModelIndex &parent) const

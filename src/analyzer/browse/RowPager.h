@@ -10,6 +10,7 @@
 // after a jump, twice the last limit when reading on), so that a screen costs
 // one scan of the list instead of a sort of all of it.
 #include "analyzer/browse/ListQuery.h"
+#include "analyzer/browse/ServerList.h"
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -19,7 +20,7 @@
 
 namespace quilvo {
 
-class RowPager {
+class RowPager final : public ListRows {
 public:
     static constexpr int kPageRows = 256;
     static constexpr int kCachedPages = 24;
@@ -31,13 +32,13 @@ public:
     // Throws StepError when the database refuses it. db must outlive the pager.
     RowPager(QSqlDatabase db, ListQuery query, qint64 rowCount);
 
-    qint64 rowCount() const { return m_rowCount; }
-    const QStringList &columnNames() const { return m_columns; }
+    qint64 rowCount() const override { return m_rowCount; }
+    const QStringList &columnNames() const override { return m_columns; }
 
     // Row 0 <= index < rowCount(), one value per column; empty outside that
     // range. Positions hold only while rowCount is the query's true count.
     // Throws StepError.
-    const QVariantList &row(qint64 index);
+    const QVariantList &row(qint64 index) override;
 
     // Pages read from the database so far (for measurements).
     qint64 pagesRead() const { return m_pagesRead; }

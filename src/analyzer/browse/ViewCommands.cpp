@@ -2,6 +2,8 @@
 #include "analyzer/browse/PeriodSelection.h"
 #include "analyzer/browse/ViewConditions.h"
 #include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/browse/ServerList.h"
+#include "analyzer/browse/ServerWait.h"
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/browse/frmKikan.h"
 #include "analyzer/logdb/LogDatabase.h"
@@ -106,16 +108,30 @@ void ViewCommands::OpenListWindow(ViewKind kind)
 
 bool ViewCommands::LoadView(frmDataGrid &grid, ViewKind kind)
 {
+    bool opened = false;
     const StepOutcome outcome = RunStep([&] {
-        grid.OpenView(kind);
-        if (kind == ViewKind::AllAddresses)
+        opened = grid.OpenView(kind);
+        if (opened && kind == ViewKind::AllAddresses)
             MeasureAllAddresses();
     });
-    return outcome == StepOutcome::Done;
+    return outcome == StepOutcome::Done && opened;
 }
 
 void ViewCommands::MeasureAllAddresses()
 {
+    if (ServerList *server = m_context.server) {
+        const SqlCondition condition = m_context.view.ViewQuery(ViewKind::AllAddresses).ViewCondition;
+        std::optional<LogPeriod> period;
+        int dayCount = 0;
+        const auto measure = [&] {
+            period = server->readPeriod(condition);
+            dayCount = server->countDates(condition);
+        };
+        // 中止 leaves the measures of the last time.
+        if (ServerWait::Run(m_main.mdiArea(), measure, [server] { server->cancel(); }))
+            ApplyAllAddressMeasures(m_context.view, period, dayCount);
+        return;
+    }
     const LogDatabase db(m_context.app.DbName, LogAccess::ReadOnly);
     MeasureAllAddressView(db.database(), m_context.view);
 }

@@ -57,7 +57,8 @@ private:
     // The steps after the kind's ViewQuery row was written: a new list window.
     void OpenListWindow(ViewKind kind);
     // Binds and counts the view, and for kind 1 measures it; false after a
-    // database error that the user did not retry away.
+    // database error that the user did not retry away, or a server's count
+    // the user stopped.
     bool LoadView(frmDataGrid &grid, ViewKind kind);
     void MeasureAllAddresses();
     void MeasureScreen(const QMdiSubWindow &window);

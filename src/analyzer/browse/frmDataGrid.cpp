@@ -2,6 +2,9 @@
 #include "analyzer/browse/DataGrid.h"
 #include "analyzer/browse/ListControlPanel.h"
 #include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/ServerList.h"
+#include "analyzer/browse/ServerWait.h"
+#include "analyzer/browse/TargetFilter.h"
 #include "analyzer/browse/TargetUrlControls.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/logdb/LogDatabase.h"
@@ -65,6 +68,9 @@ frmDataGrid::frmDataGrid(BrowseContext &context, QWidget *parent)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmDataGrid::onHeadClick);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &frmDataGrid::onColResize);
 
+    m_model->setRemoteRead([this](const std::function<void()> &read, const std::function<void()> &cancel) {
+        return ServerWait::Run(this, read, cancel);
+    });
     m_target->load(TargetUrlChoice::AllUrls);
     hookHost();
     // Every control previews the keys, so paging acts on the grid wherever the focus is.
@@ -84,14 +90,34 @@ QSize frmDataGrid::sizeHint() const
     return {TwipsToPixels(kDesignWidth, logicalDpiX()), TwipsToPixels(kDesignHeight, logicalDpiY())};
 }
 
-void frmDataGrid::OpenView(ViewKind kind)
+bool frmDataGrid::OpenView(ViewKind kind)
 {
     setWindowTitle(ListWindowCaption(kind, m_context.accessFilter()));
     m_panel->Frame1->setTitle(ViewFrameCaption(kind));
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
-    row.RecordCount = CountViewRecords(database(), row);
+    m_filter = JoinViewAndTarget(row.ViewCondition, {});
+    if (!countRecords(row, {}))
+        return false;
     bind(ListQuery::FromSelect(ViewSelectQuery(row)), row.RecordCount);
     GridResize();
+    return true;
+}
+
+bool frmDataGrid::countRecords(ViewQueryRow &row, const SqlCondition &target)
+{
+    ServerList *server = m_context.server;
+    if (!server) {
+        row.RecordCount = CountViewRecords(database(), row, target);
+        return true;
+    }
+    const SqlCondition filter = JoinViewAndTarget(row.ViewCondition, target);
+    qint64 count = 0;
+    if (!ServerWait::Run(
+            this, [server, &filter, &count] { count = server->countRecords(filter); },
+            [server] { server->cancel(); }))
+        return false;
+    row.RecordCount = count;
+    return true;
 }
 
 QSqlDatabase frmDataGrid::database()
@@ -104,7 +130,10 @@ QSqlDatabase frmDataGrid::database()
 void frmDataGrid::bind(const ListQuery &query, qint64 rowCount)
 {
     const QScopedValueRollback<bool> layingOut(m_layingOut, true);
-    m_model->setQuery(database(), query, rowCount);
+    if (ServerList *server = m_context.server)
+        m_model->setRows(server->openRows(m_filter, query.sort, rowCount), query);
+    else
+        m_model->setQuery(database(), query, rowCount);
     m_query = query;
     m_listRows = rowCount;
     if (rowCount > 0)
@@ -188,13 +217,19 @@ void frmDataGrid::Refresh()
         TargetFilter(m_target->choice(), m_target->typedText(), {settings.defHtml0, settings.defHtml1, settings.hpc});
     m_target->rememberTypedText();
     ViewQueryRow &row = m_context.view.ViewQuery(kind);
-    const auto count = [&] { row.RecordCount = CountViewRecords(database(), row, target); };
-    const auto rebind = [&] { bind(ListQuery::FromSelect(ViewSelectQuery(row, target)), row.RecordCount); };
+    bool counted = true;
+    const auto count = [&] { counted = countRecords(row, target); };
+    const auto rebind = [&] {
+        m_filter = JoinViewAndTarget(row.ViewCondition, target);
+        bind(ListQuery::FromSelect(ViewSelectQuery(row, target)), row.RecordCount);
+    };
     for (const auto &step : {std::function<void()>(count), std::function<void()>(rebind)}) {
         if (RunStep(step) == StepOutcome::Aborted) {
             closeWindow();
             return;
         }
+        if (!counted)
+            return; // 中止 of the server's count: the list stays as it was
     }
     GridResize();
 }
@@ -212,7 +247,7 @@ void frmDataGrid::onTally(int index)
 
 void frmDataGrid::onHeadClick(int column)
 {
-    if (!m_db || column < 0 || column >= m_model->columnCount())
+    if ((!m_db && !m_context.server) || column < 0 || column >= m_model->columnCount())
         return;
     ensureColumnTables();
     const Qt::SortOrder order = m_sortToggle[column] == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;

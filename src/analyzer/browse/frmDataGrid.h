@@ -7,6 +7,7 @@
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ListWindowText.h"
+#include "analyzer/browse/ViewQuery.h"
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -32,10 +33,11 @@ public:
     // The window's design size: what a new window (and a restored one) opens at.
     QSize sizeHint() const override;
 
-    // Caption and frame text of kind, its query bound to DbName, counted into
-    // the kind's RecordCount, then GridResize. Throws StepError on a database
-    // error (the window then shows nothing).
-    void OpenView(ViewKind kind);
+    // Caption and frame text of kind, its query bound to DbName (or the
+    // server), counted into the kind's RecordCount, then GridResize; false
+    // when the user stopped the server's count (the window then shows
+    // nothing). Throws StepError on a database error (likewise).
+    bool OpenView(ViewKind kind);
     // Lays out the columns, writes the counts, focuses the grid.
     void GridResize();
     // The view kind the caption tells; takes the description and the count.
@@ -52,6 +54,9 @@ public:
     ListControlPanel *panel() const { return m_panel; }
     DataGrid *grid() const { return m_grid; }
     LogListModel *model() const { return m_model; }
+    // The server the list shows, or null for the file; its records' filter.
+    ServerList *server() const { return m_context.server; }
+    const SqlCondition &listFilter() const { return m_filter; }
 
 signals:
     // cmdQ(0..3), after CurrentViewKind, TargetChoice and TargetText are set.
@@ -78,6 +83,8 @@ private:
 
     // The window's connection to DbName, opened on first need. Throws StepError.
     QSqlDatabase database();
+    // The view's count (on the server: false when the user stopped it).
+    bool countRecords(ViewQueryRow &row, const SqlCondition &target); // throws StepError
     void bind(const ListQuery &query, qint64 rowCount); // throws StepError
     void GridSort(Qt::SortOrder order, const QString &fieldName);
     void ReadColw();
@@ -104,6 +111,7 @@ private:
     qint64 m_shownCount = 0;
     QString m_description;
     ListQuery m_query;
+    SqlCondition m_filter; // the bound query's condition with the target's
     qint64 m_listRows = 0; // the count the bound query was opened with
     TargetUrlControls *m_target;
 

@@ -1,4 +1,6 @@
 #include "analyzer/output/HardCopy.h"
+#include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/browse/BrowseContext.h"
 #include "analyzer/output/CommonDialog.h"
 #include "analyzer/output/HardCopyLook.h"
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPicture>
+#include <QPixmap>
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
@@ -21,6 +24,13 @@ QPicture Recorded(QWidget &window)
 {
     // The layouts follow a size change of the print before the window is drawn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A server's list reads the rows the print shows before they are drawn:
+    // a first drawing asks for them.
+    if (auto *list = qobject_cast<frmDataGrid *>(&window); list && list->server()) {
+        QPixmap probe(window.size());
+        window.render(&probe);
+        list->model()->readWanted();
+    }
     QPicture picture;
     QPainter painter(&picture);
     window.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);

@@ -8,6 +8,7 @@
 #include "analyzer/output/GridCsvWriter.h"
 #include "analyzer/output/ListCsvSource.h"
 #include "analyzer/output/ModelCsvSource.h"
+#include "analyzer/output/ServerListCsvSource.h"
 #include "analyzer/output/frmCSV.h"
 #include "analyzer/tally/TallyGridModel.h"
 #include "analyzer/tally/TallySource.h"
@@ -67,7 +68,17 @@ void OutputCommand::WriteCsv(QWidget &window)
 {
     const CsvHeadings headings = m_state.CsvHeading ? CsvHeadings::With : CsvHeadings::Without;
     const QString &path = m_state.CsvFileName;
-    if (auto *list = qobject_cast<frmDataGrid *>(&window)) {
+    if (auto *list = qobject_cast<frmDataGrid *>(&window); list && list->server()) {
+        CsvProgress progress(*list, CancelFlagOf(*list), path);
+        ServerListCsvSource source(*list->server(), list->listFilter(), list->model()->query().sort,
+                                   VisibleColumns(*list->grid()), list->model()->rowCount(), [&progress] {
+                                       // The server sorts before the first row: the dialog shows meanwhile.
+                                       if (!progress.isVisible())
+                                           progress.show();
+                                       QCoreApplication::processEvents();
+                                   });
+        WriteGridCsv(source, path, headings, progress, m_open);
+    } else if (list) {
         TallySource db(m_context.app.DbName);
         ListCsvSource source(db, list->model()->query(), VisibleColumns(*list->grid()), list->model()->rowCount());
         CsvProgress progress(*list, CancelFlagOf(*list), path);

@@ -12,6 +12,7 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
+#include "analyzer/store/ClickHouseServerList.h"
 #include "analyzer/store/StoreRowCopy.h"
 #include "common/ErrorReport.h"
 #include "common/ReadOnlyTarget.h"
@@ -25,23 +26,29 @@ struct ServerTotals {
     std::optional<LogPeriod> period;
 };
 
-// The totals of the server opened by open, off the window's thread; nullopt
-// when they could not be read (the error report answered 中止 or 無視) or 中止 was pressed.
+// work off the window's thread, told as what in the progress dialog; false
+// when it failed (the error report answered 中止 or 無視) or 中止 was pressed.
+bool RunOnServer(QWidget &owner, const QString &what, const std::function<void(const CancelCheck &)> &work)
+{
+    bool done = false;
+    RunStep([&] {
+        BackgroundTask task(&owner, {QStringLiteral("ｻｰﾊﾞｰ読込中"), what, QStringLiteral("読込中...................")});
+        done = task.run([&] { work([&task] { return task.cancelled(); }); });
+    });
+    return done;
+}
+
+// The totals of the server opened by open; nullopt when they could not be read.
 std::optional<ServerTotals> ReadTotals(QWidget &owner, const ServerSession::StoreOpener &open)
 {
-    std::optional<ServerTotals> totals;
-    RunStep([&] {
-        BackgroundTask task(&owner, {QStringLiteral("ｻｰﾊﾞｰ読込中"), QStringLiteral("ﾚｺｰﾄﾞ数を数えています"),
-                                     QStringLiteral("読込中...................")});
-        ServerTotals read;
-        if (task.run([&] {
-                const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
-                read.records = store->countRecords({});
-                read.period = store->readPeriod({});
-            }))
-            totals = read;
-    });
-    return totals;
+    ServerTotals read;
+    if (!RunOnServer(owner, QStringLiteral("ﾚｺｰﾄﾞ数を数えています"), [&](const CancelCheck &cancelled) {
+            const std::unique_ptr<LogStore> store = open(cancelled);
+            read.records = store->countRecords({});
+            read.period = store->readPeriod({});
+        }))
+        return std::nullopt;
+    return read;
 }
 
 // The rows of the store open makes, written as a database file at path (made
@@ -86,8 +93,12 @@ void ServerCommands::Connect(const Connector &connect)
     std::optional<ServerConnection> connection = connect();
     if (!connection)
         return;
+    std::unique_ptr<ServerList> list;
+    if (!RunOnServer(m_main.hostWindow(), QStringLiteral("ｻｰﾊﾞｰに接続しています"),
+                     [&](const CancelCheck &) { list = OpenServerList(connection->endpoint); }))
+        return;
     std::unique_ptr<ServerSession> previous = std::move(m_session);
-    m_session = std::make_unique<ServerSession>(std::move(*connection), nullptr);
+    m_session = std::make_unique<ServerSession>(std::move(*connection), std::move(list));
     if (!ShowServerData()) {
         // The earlier data stays loaded, as after a file that could not be read.
         m_session = std::move(previous);
@@ -122,10 +133,7 @@ bool ServerCommands::ShowServerData()
     state.LogPeriod = totals->period;
     m_context.server = m_session->list();
     m_main.SetRecordText(RecordCountText(totals->period, totals->records));
-    if (m_context.server)
-        m_main.RunAllAddressView();
-    else
-        m_main.ToolOn(false);
+    m_main.RunAllAddressView();
     m_main.EnableSaveCommands();
     m_main.SetCaption(ServerCaption(m_session->location()));
     m_main.SetSaveFileText(m_session->location());

@@ -13,7 +13,7 @@ class ServerList;
 
 class ServerSession {
 public:
-    // list: what the list windows read of the server (null: none yet).
+    // list: what the list windows read of the server.
     ServerSession(ServerConnection connection, std::unique_ptr<ServerList> list);
     ~ServerSession();
 

@@ -247,7 +247,9 @@ struct ClickHouseClient::Request {
         const auto now = std::chrono::steady_clock::now();
         curl_off_t connectTime = 0;
         curl_easy_getinfo(request.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-        if (received != request.lastReceived || sent != request.lastSent || connectTime == 0) {
+        // Until connected the connect timeout rules; a reused connection
+        // tells no connect time, but it has sent the request.
+        if (received != request.lastReceived || sent != request.lastSent || (connectTime == 0 && sent == 0)) {
             request.lastReceived = received;
             request.lastSent = sent;
             request.lastActivity = now;
