@@ -44,6 +44,8 @@ bool FileReadTask::take(RowBatch &batch, LineReader::Next next, std::string_view
     ++batch.linesRead;
     const qint64 number = m_reader->lineNumber();
     const qint64 position = m_reader->position();
+    if (number <= m_skipThrough && (next == LineReader::Next::TooLong || TrimSpaces(line).substr(0, 1) != "#"))
+        return true;
     if (next == LineReader::Next::TooLong) {
         batch.addTooLong(number, position);
         return true;

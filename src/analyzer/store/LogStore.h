@@ -24,6 +24,7 @@
 
 namespace quilvo {
 
+class AppendTarget;
 class ImportTarget;
 
 // One stored row as bytes, handed to a visitor while the rows stream: its
@@ -75,6 +76,8 @@ public:
 
     // An import that appends to this store (a file: makes it anew, as today's import does).
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
+    // An import that adds to this store, only what its ledger has not taken yet.
+    virtual std::unique_ptr<AppendTarget> appendTarget() = 0;
 
     // Asked about ten times a second (or more often) while a call, or an
     // import target made after it, works; true ends the call, which throws
