@@ -97,6 +97,9 @@ void ClickHouseAppendTarget::record(const LedgerEntry &entry)
 
 void ClickHouseAppendTarget::swapIn(ClickHouseClient &client, const QString &stage)
 {
+    // No log gave a line: no row is staged, and WWW stays as it is.
+    if (m_recorded.empty())
+        return;
     const QString ledger = QString::fromLatin1(kLedgerTable);
     const QString id = stage.mid(stage.lastIndexOf(QLatin1Char('_')) + 1);
     m_ledgerStage = ledger + QStringLiteral("_stage_") + id;
