@@ -63,7 +63,7 @@ AppendPlan PlanAppend(const QString &path, const Ledger &ledger, LineEnding endi
     }
     if (const LedgerEntry *named = NewestOfName(ledger, log)) {
         plan.known = *named;
-        plan.decision = probe.reaches(named->bytesTaken, false) ? LogDecision::Rotated : LogDecision::Shrank;
+        plan.decision = LogDecision::Rotated;
     }
     return plan;
 }

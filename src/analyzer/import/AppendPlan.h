@@ -16,7 +16,7 @@ enum class LogDecision {
     Unchanged, // every line was taken: not read
     Grown,     // the lines after the last one taken
     Rotated,   // its name's entry has other first lines: rotated or replaced, read as a new log
-    Shrank,    // shorter than what was taken: truncated, read as a new log
+    Shrank,    // the same first lines, but shorter than what was taken: truncated, read as a new log
     Rewritten, // the last line taken is no longer there: read as a new log
 };
 

@@ -26,12 +26,14 @@ sqlite3 *FileAppendTarget::db() const
 
 void FileAppendTarget::create()
 {
-    if (chkMdbType(m_path) != MdbKind::AnalyzerFile)
-        throw StepError(QStringLiteral("%1 is not a log database of this program").arg(m_path),
-                        file_error::kUnrecognizedDatabase);
     SqliteHandle db = OpenSqlite(m_path, SqliteOpen::ReadWrite);
     sqlite3_busy_timeout(db.get(), kWaitForWriterMs);
     const QString context = QStringLiteral("cannot add to %1").arg(m_path);
+    // A killed run's journal is rolled back by the first connection that may write, before the kind is read.
+    ExecSql(db.get(), "SELECT count(*) FROM sqlite_master", context);
+    if (chkMdbType(m_path) != MdbKind::AnalyzerFile)
+        throw StepError(QStringLiteral("%1 is not a log database of this program").arg(m_path),
+                        file_error::kUnrecognizedDatabase);
     // The file is the user's own: its journal stays on disk, so a killed run is rolled back by the next
     // connection. The cache is large enough that the indexes' pages seldom leave it.
     ExecSql(db.get(), "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-131072;", context);
