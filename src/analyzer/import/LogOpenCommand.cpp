@@ -58,9 +58,18 @@ void LogOpenCommand::Run(LoadMode mode)
 
 bool LogOpenCommand::ChooseFiles()
 {
-    AnalyzerSettings &settings = m_main.settings();
+    const QStringList paths = AskForLogs(m_main, QStringLiteral("開く"));
+    if (paths.isEmpty())
+        return false;
+    m_main.state().FileList = paths;
+    return true;
+}
+
+QStringList LogOpenCommand::AskForLogs(MainWindowHost &main, const QString &title)
+{
+    AnalyzerSettings &settings = main.settings();
     OpenFileRequest request;
-    request.title = QStringLiteral("開く");
+    request.title = title;
     request.directory = settings.dataPath;
     request.filters = FileFilters();
     request.selectedFilter =
@@ -69,12 +78,11 @@ bool LogOpenCommand::ChooseFiles()
     request.multiple = true;
     const OpenFileAnswer answer = prompt().openFiles(request);
     if (answer.paths.isEmpty() || answer.paths.first().isEmpty())
-        return false;
+        return {};
     if (answer.selectedFilter >= 0 && answer.selectedFilter < FileFilters().size())
         settings.fileTypInd = answer.selectedFilter;
     settings.dataPath = PathPart(answer.paths.first(), PathMode::Directory);
-    m_main.state().FileList = answer.paths;
-    return true;
+    return answer.paths;
 }
 
 ImportOutcome LogOpenCommand::Import()

@@ -20,6 +20,9 @@ public:
 
     // The file dialog's filters, in the order of FileTypInd.
     static const QStringList &FileFilters();
+    // The log files chosen in the file dialog titled title (empty when it was
+    // cancelled); remembers the filter and folder in the settings.
+    static QStringList AskForLogs(MainWindowHost &main, const QString &title);
 
 private:
     // False when the dialog was cancelled.

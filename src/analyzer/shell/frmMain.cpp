@@ -4,7 +4,9 @@
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/dbfiles/WorkingFiles.h"
+#include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/logdb/FileAppendTarget.h"
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
 #include "analyzer/output/CommonDialog.h"
@@ -33,6 +35,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 
 namespace quilvo {
@@ -154,6 +157,12 @@ void frmMain::LogOpen(LoadMode mode)
     LogOpenCommand(*this).Run(mode);
 }
 
+void frmMain::LogAppend()
+{
+    FileAppendTarget target(m_state.DbName);
+    LogAppendCommand(*this, target).Run();
+}
+
 void frmMain::MdbOpen(LoadMode mode)
 {
     MdbOpenCommand(*this).Run(mode);
@@ -173,6 +182,10 @@ void frmMain::EndProcess()
 void frmMain::ConnectFileAndViewMenus()
 {
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
+    connect(m_menus.mnuFileAppend, &QAction::triggered, this, [this] { LogAppend(); });
+    // Logs are added in place only to a saved file opened as it is, never to a working file.
+    connect(m_menus.mnuFile, &QMenu::aboutToShow, this,
+            [this] { m_menus.mnuFileAppend->setEnabled(m_state.DataState == DataSource::SavedFile); });
     connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
     connect(m_menus.mnuFileSave, &QAction::triggered, this, [this] { SaveCommands(*this).Save(); });
     connect(m_menus.mnuFileSaveAs, &QAction::triggered, this, [this] { SaveCommands(*this).SaveAs(); });

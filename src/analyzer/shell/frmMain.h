@@ -68,6 +68,8 @@ protected:
     // The log-file import and the database open (virtual, so tests can watch them).
     virtual void LogOpen(LoadMode mode);
     virtual void MdbOpen(LoadMode mode);
+    // ﾛｸﾞの追加読込 into the open store (virtual, so tests can watch it).
+    virtual void LogAppend();
     // The shell's "Open" and the environment reset's immediate end (virtual,
     // so tests can watch them instead of opening a viewer or ending).
     virtual bool OpenWithShell(const QString &target);

@@ -1,0 +1,57 @@
+#include "analyzer/import/LogAppendCommand.h"
+#include "analyzer/import/AppendSummary.h"
+#include "analyzer/import/CommandSteps.h"
+#include "analyzer/import/ImportTexts.h"
+#include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/import/PrgFrm.h"
+#include "analyzer/import/ProgressImportHandler.h"
+#include "analyzer/logdb/AppendTarget.h"
+#include "analyzer/state/AnalyzerSettings.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/MainWindowHost.h"
+#include "common/BusyPointer.h"
+#include "common/General.h"
+
+namespace quilvo {
+
+namespace {
+constexpr int kInformationOk = 40;
+} // namespace
+
+LogAppendCommand::LogAppendCommand(MainWindowHost &main, AppendTarget &target) : m_main(main), m_target(target) {}
+
+void LogAppendCommand::Run()
+{
+    const QStringList files = LogOpenCommand::AskForLogs(m_main, kAppendTitle);
+    if (files.isEmpty())
+        return;
+    const AppendResult result = Append(files);
+    if (result.import.outcome == ImportOutcome::Completed)
+        ShowMsg(kAppendTitle, AppendSummaryText(result), kInformationOk);
+}
+
+AppendResult LogAppendCommand::Append(const QStringList &files)
+{
+    ApplicationState &state = m_main.state();
+    ImportOptions options{QString(), state.UtcOffsetText, state.NotExtList,
+                          LineEndingFromSetting(m_main.settings().lineFeedTp)};
+    AppendResult result;
+    {
+        const DisabledWindow disabled(m_main.hostWindow());
+        const BusyPointer busy;
+        PrgFrm dialog(&m_main.hostWindow());
+        ProgressImportHandler handler(dialog, state.ReadCancel);
+        dialog.ShowCentred();
+        result = AppendImport(m_target, std::move(options), handler).run(files);
+    }
+    state.ReadCancel = false;
+    if (result.import.outcome != ImportOutcome::Completed)
+        return result;
+    state.TotalRecords += result.import.storedRows;
+    if (result.import.period)
+        state.LogPeriod = result.import.period;
+    m_main.SetRecordText(RecordCountText(state.LogPeriod, state.TotalRecords));
+    return result;
+}
+
+} // namespace quilvo
