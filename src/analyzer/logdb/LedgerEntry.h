@@ -11,7 +11,7 @@ namespace quilvo {
 struct LedgerEntry {
     QString id;            // one content (a log and the logs that grew out of it), kept across runs
     QString log;           // the path it was last read from
-    qint64 size = 0;       // content bytes seen then (uncompressed)
+    qint64 size = 0;       // the file's size then (as stored: compressed, for a gzip file)
     qint64 headBytes = 0;  // how many of the first bytes headHash covers
     QString headHash;      // the fingerprint of the first lines
     qint64 bytesTaken = 0; // to the end of the last line taken
