@@ -91,6 +91,8 @@ private:
     qint64 ledgerLines(const QString &store);
     qint64 distinctUrls(const QString &store);
     test::CliResult append(const QString &store, const QString &log, const QStringList &more = {});
+    // The arguments of an append of log to store, with more options.
+    static QStringList AppendArguments(const QString &store, const QString &log, const QStringList &more = {});
 
     test::TestEnvironment env;
     std::unique_ptr<ClickHouseServer> server;
@@ -177,12 +179,16 @@ qint64 AppendCommandTest::ledgerLines(const QString &store)
                                     ".QuilvoImports GROUP BY id)"));
 }
 
+QStringList AppendCommandTest::AppendArguments(const QString &store, const QString &log, const QStringList &more)
+{
+    return QStringList{QStringLiteral("import"), QStringLiteral("--append"), QStringLiteral("-o"), store,
+                       QStringLiteral("--line-ends"), QStringLiteral("lf")} +
+           more + QStringList{log};
+}
+
 test::CliResult AppendCommandTest::append(const QString &store, const QString &log, const QStringList &more)
 {
-    return test::RunCli(QStringList{QStringLiteral("import"), QStringLiteral("--append"), QStringLiteral("-o"), store,
-                                    QStringLiteral("--line-ends"), QStringLiteral("lf")} +
-                            more + QStringList{log},
-                        &env);
+    return test::RunCli(AppendArguments(store, log, more), &env);
 }
 
 // Steps, run in order on one log (LOG, LOG.gz):
@@ -280,7 +286,8 @@ void AppendCommandTest::killedRunsKeepRowsAndLedgerTogether()
     QRandomGenerator random(seed);
     int lines = 0;
     int killedInside = 0;
-    int advanced = 0; // killed runs whose rows were in before the kill
+    int advanced = 0;      // runs whose rows were in before they ended or were killed
+    int killedBefore = 0;  // runs killed before their rows were in
     // One run not killed shows how long a run takes here: the kills fall within that time.
     QVERIFY(WriteFile(log, Lines(0, 399)));
     lines = 400;
@@ -294,29 +301,30 @@ void AppendCommandTest::killedRunsKeepRowsAndLedgerTogether()
         QVERIFY(WriteFile(log, Lines(lines, lines + 399), QIODevice::Append));
         lines += 400;
         QProcess cli;
-        test::StartCli(cli,
-                       {QStringLiteral("import"), QStringLiteral("--append"), QStringLiteral("-o"), target,
-                        QStringLiteral("--line-ends"), QStringLiteral("lf"), log},
-                       &env);
+        test::StartCli(cli, AppendArguments(target, log), &env);
         QVERIFY(cli.waitForStarted());
-        QThread::msleep(random.bounded(runMs * 5 / 4 + 1));
-        if (cli.state() == QProcess::Running) {
+        QThread::msleep(random.bounded(runMs * 3 + 1));
+        // Not finished yet (the state alone is not updated until the process is asked).
+        const bool killed = !cli.waitForFinished(0);
+        if (killed) {
             ::kill(pid_t(cli.processId()), SIGKILL);
             ++killedInside;
         }
-        QVERIFY(cli.waitForFinished(30'000));
+        QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(30'000));
         const qint64 rows = rowCount(target);
         QCOMPARE(rows, ledgerLines(target));
         QCOMPARE(distinctUrls(target), rows);
         advanced += rows > before ? 1 : 0;
+        killedBefore += killed && rows == before ? 1 : 0;
         before = rows;
     }
     const test::CliResult last = append(target, log);
     QVERIFY2(last.exitCode == 0, last.err.constData());
     QCOMPARE(rowCount(target), qint64(lines));
     QCOMPARE(distinctUrls(target), qint64(lines));
-    qInfo("seed %u, a run %d ms: %d of 50 runs killed while they ran, %d added rows", seed, runMs, killedInside,
-          advanced);
+    qInfo("seed %u, a run %d ms: %d of 50 runs killed while they ran, %d of them before their rows were in; "
+          "%d runs added rows",
+          seed, runMs, killedInside, killedBefore, advanced);
     QVERIFY2(killedInside > 0, "no run was killed: the delays were too long for this machine");
     QVERIFY2(advanced > 0, "every run was killed before it added rows: the delays were too short");
 }
@@ -335,10 +343,7 @@ void AppendCommandTest::followTakesWhatAWriterAdds()
     const QString log = env.dir() + QStringLiteral("followed%1.log").arg(stores);
     QVERIFY(WriteFile(log, Lines(0, 99)));
     QProcess cli;
-    test::StartCli(cli,
-                   {QStringLiteral("import"), QStringLiteral("--append"), QStringLiteral("--follow"),
-                    QStringLiteral("-o"), target, QStringLiteral("--line-ends"), QStringLiteral("lf"), log},
-                   &env);
+    test::StartCli(cli, AppendArguments(target, log, {QStringLiteral("--follow")}), &env);
     QVERIFY(cli.waitForStarted());
     // A writer for about three seconds, a line at a time, some lines left half written for a moment.
     int lines = 100;
@@ -394,9 +399,7 @@ void AppendCommandTest::mergedFileKnowsEveryLog()
     const test::CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), merged, a, b}, &env);
     QVERIFY2(merge.exitCode == 0, merge.err.constData());
     QVERIFY(WriteFile(second, Lines(5, 6, "second"), QIODevice::Append));
-    const test::CliResult again = test::RunCli({QStringLiteral("import"), QStringLiteral("--append"),
-                                                QStringLiteral("-o"), merged, first, second},
-                                               &env);
+    const test::CliResult again = append(merged, second, {first});
     QVERIFY2(again.exitCode == 0, again.err.constData());
     QVERIFY2(again.out.contains("first.log: skipped, already read and unchanged"), again.out.constData());
     QVERIFY2(again.out.contains("second.log: 2 new line(s)"), again.out.constData());

@@ -1,15 +1,10 @@
 #include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/import/AppendSummary.h"
-#include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/LogOpenCommand.h"
-#include "analyzer/import/PrgFrm.h"
-#include "analyzer/import/ProgressImportHandler.h"
 #include "analyzer/logdb/AppendTarget.h"
-#include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
-#include "common/BusyPointer.h"
 #include "common/General.h"
 
 namespace quilvo {
@@ -32,19 +27,11 @@ void LogAppendCommand::Run()
 
 AppendResult LogAppendCommand::Append(const QStringList &files)
 {
-    ApplicationState &state = m_main.state();
-    ImportOptions options{QString(), state.UtcOffsetText, state.NotExtList,
-                          LineEndingFromSetting(m_main.settings().lineFeedTp)};
     AppendResult result;
-    {
-        const DisabledWindow disabled(m_main.hostWindow());
-        const BusyPointer busy;
-        PrgFrm dialog(&m_main.hostWindow());
-        ProgressImportHandler handler(dialog, state.ReadCancel);
-        dialog.ShowCentred();
-        result = AppendImport(m_target, std::move(options), handler).run(files);
-    }
-    state.ReadCancel = false;
+    LogOpenCommand::WithProgressDialog(m_main, [&](ImportHandler &handler) {
+        result = AppendImport(m_target, LogOpenCommand::OptionsOf(m_main, QString()), handler).run(files);
+    });
+    ApplicationState &state = m_main.state();
     if (result.import.outcome != ImportOutcome::Completed)
         return result;
     state.TotalRecords += result.import.storedRows;

@@ -85,24 +85,35 @@ QStringList LogOpenCommand::AskForLogs(MainWindowHost &main, const QString &titl
     return answer.paths;
 }
 
+ImportOptions LogOpenCommand::OptionsOf(MainWindowHost &main, const QString &databasePath)
+{
+    const ApplicationState &state = main.state();
+    return {databasePath, state.UtcOffsetText, state.NotExtList, LineEndingFromSetting(main.settings().lineFeedTp)};
+}
+
+void LogOpenCommand::WithProgressDialog(MainWindowHost &main, const std::function<void(ImportHandler &handler)> &import)
+{
+    {
+        const DisabledWindow disabled(main.hostWindow());
+        const BusyPointer busy;
+        PrgFrm dialog(&main.hostWindow());
+        ProgressImportHandler handler(dialog, main.state().ReadCancel);
+        dialog.ShowCentred();
+        import(handler);
+    }
+    // The outcome says whether the import was cancelled; the flag has done its work.
+    main.state().ReadCancel = false;
+}
+
 ImportOutcome LogOpenCommand::Import()
 {
     ApplicationState &state = m_main.state();
     // The import writes over the working file: a left-over kept in it is gone.
     state.KeepWorkingFile = false;
-    ImportOptions options{WorkingFilePath(state), state.UtcOffsetText, state.NotExtList,
-                          LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;
-    {
-        const DisabledWindow disabled(m_main.hostWindow());
-        const BusyPointer busy;
-        PrgFrm dialog(&m_main.hostWindow());
-        ProgressImportHandler handler(dialog, state.ReadCancel);
-        dialog.ShowCentred();
-        result = ImportDriver(std::move(options), handler).GetLogText(state.FileList);
-    }
-    // The outcome says whether the import was cancelled; the flag has done its work.
-    state.ReadCancel = false;
+    WithProgressDialog(m_main, [&](ImportHandler &handler) {
+        result = ImportDriver(OptionsOf(m_main, WorkingFilePath(state)), handler).GetLogText(state.FileList);
+    });
     if (result.outcome == ImportOutcome::Aborted)
         return result.outcome;
     state.TotalRecords = result.totalRecords;

@@ -5,10 +5,13 @@
 // then shows the all-address view. GUI thread only.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quilvo {
 
+class ImportHandler;
 class MainWindowHost;
+struct ImportOptions;
 enum class ImportOutcome;
 enum class LoadMode;
 
@@ -23,6 +26,11 @@ public:
     // The log files chosen in the file dialog titled title (empty when it was
     // cancelled); remembers the filter and folder in the settings.
     static QStringList AskForLogs(MainWindowHost &main, const QString &title);
+    // The import's options by the analyzer's state and settings, into databasePath.
+    static ImportOptions OptionsOf(MainWindowHost &main, const QString &databasePath);
+    // Runs import with the main window disabled and PrgFrm shown, its handler
+    // tied to the dialog and ReadCancel, which is cleared after it.
+    static void WithProgressDialog(MainWindowHost &main, const std::function<void(ImportHandler &handler)> &import);
 
 private:
     // False when the dialog was cancelled.
