@@ -81,6 +81,8 @@ private slots:
     void followTakesWhatAWriterAdds();
     void clusterIsRefused();
     void mergedFileKnowsEveryLog();
+    void w3cLogGrowsUnderANewLayout_data();
+    void w3cLogGrowsUnderANewLayout();
 
 private:
     void addStoreRows(const char *name);
@@ -404,6 +406,34 @@ void AppendCommandTest::mergedFileKnowsEveryLog()
     QVERIFY2(again.out.contains("first.log: skipped, already read and unchanged"), again.out.constData());
     QVERIFY2(again.out.contains("second.log: 2 new line(s)"), again.out.constData());
     QCOMPARE(rowCount(merged), qint64(17));
+}
+
+void AppendCommandTest::w3cLogGrowsUnderANewLayout_data()
+{
+    addStoreRows("w3c");
+}
+
+// A W3C log's new lines are read by the #Fields above them, also where those
+// lie before what was taken, and by a new #Fields that comes with them.
+void AppendCommandTest::w3cLogGrowsUnderANewLayout()
+{
+    QFETCH(QString, store);
+    const QString target = newStore(store);
+    if (target.isEmpty())
+        QSKIP(qPrintable(ClickHouseServer::MissingReason()));
+    const QString log = env.dir() + QStringLiteral("w3c%1.log").arg(stores);
+    QVERIFY(WriteFile(log, "#Software: IIS\n#Fields: date time c-ip cs-uri-stem sc-status sc-bytes\n"
+                           "2024-02-01 00:00:01 10.0.0.1 /a 200 1\n2024-02-01 00:00:02 10.0.0.2 /b 200 2\n"));
+    QCOMPARE(append(target, log).exitCode, 0);
+    QVERIFY(WriteFile(log,
+                      "2024-02-01 00:00:03 10.0.0.3 /c 200 3\n#Fields: time date cs-uri-stem c-ip sc-status sc-bytes\n"
+                      "00:00:04 2024-02-01 /d 10.0.0.4 404 4\n",
+                      QIODevice::Append));
+    const test::CliResult grown = append(target, log);
+    QVERIFY2(grown.exitCode == 0, grown.err.constData());
+    QVERIFY2(grown.out.contains(": 3 new line(s)"), grown.out.constData());
+    QCOMPARE(rowCount(target), qint64(4));
+    QCOMPARE(distinctUrls(target), qint64(4));
 }
 
 QTEST_GUILESS_MAIN(AppendCommandTest)

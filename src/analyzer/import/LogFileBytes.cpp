@@ -15,6 +15,7 @@ struct LogFileBytes::Inflate {
     z_stream stream{};
     std::vector<unsigned char> input = std::vector<unsigned char>(kCompressedBlock);
     bool fileEnded = false;
+    bool inMember = false; // inside a gzip member that has not ended yet
     ~Inflate() { inflateEnd(&stream); }
 };
 
@@ -61,10 +62,16 @@ qint64 LogFileBytes::inflate(char *data, qint64 size)
             stream.next_in = m_inflate->input.data();
             stream.avail_in = static_cast<uInt>(got);
         }
-        if (stream.avail_in == 0 && m_inflate->fileEnded)
+        if (stream.avail_in == 0 && m_inflate->fileEnded) {
+            // A file cut short (still being compressed, or copied halfway) must not give its last bytes as a line.
+            if (m_inflate->inMember)
+                throw StepError(QStringLiteral("cannot read %1: its gzip data ends before their end").arg(m_path));
             break;
+        }
+        m_inflate->inMember = true;
         const int rc = ::inflate(&stream, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) {
+            m_inflate->inMember = false;
             // Another member may follow (gzip files joined with cat).
             if (inflateReset(&stream) != Z_OK)
                 throw StepError(QStringLiteral("cannot read %1: zlib cannot go on").arg(m_path));
