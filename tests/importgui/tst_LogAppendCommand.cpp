@@ -6,6 +6,7 @@
 #include "ImportGuiFixture.h"
 #include "analyzer/import/AppendSummary.h"
 #include "analyzer/logdb/LogSchema.h"
+#include "analyzer/logdb/MdbFile.h"
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainStatusBar.h"
 #include <QMenu>
@@ -116,6 +117,9 @@ void LogAppendCommandTest::addsOnlyWhatIsNew()
     QCOMPARE(f.state.DataState, DataSource::SavedFile);
     QVERIFY(window->isEnabled());
     QVERIFY(!ProgressDialog());
+    // The file with its ledger is still one the database open takes.
+    QCOMPARE(chkMdbType(saved), MdbKind::AnalyzerFile);
+    QCOMPARE(ReadLoadedData(saved).totalRecords, 7);
 }
 
 void LogAppendCommandTest::cancelAddsNothing_data()

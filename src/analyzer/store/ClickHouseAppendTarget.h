@@ -2,7 +2,7 @@
 // An import that adds to a server's table WWW and keeps the ledger beside it
 // (QuilvoImports), both or neither. 18.16 has no transaction and no statement
 // that changes two tables' rows, so the commit is one RENAME of four tables,
-// which the server does under one lock and finishes even when the importing
+// which the server finishes even when the importing
 // process dies during it: the rows are staged as a plain import stages them;
 // then the stage is given every partition of WWW (ATTACH PARTITION ... FROM,
 // which shares the parts and copies no row) and a ledger stage the old ledger
