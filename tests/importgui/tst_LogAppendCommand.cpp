@@ -9,6 +9,8 @@
 #include "analyzer/logdb/MdbFile.h"
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainStatusBar.h"
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 using namespace quilvo;
@@ -47,6 +49,8 @@ private slots:
     void entryOnlyForASavedFile_data();
     void entryOnlyForASavedFile();
     void addsOnlyWhatIsNew();
+    void dataWindowsCloseFirst_data();
+    void dataWindowsCloseFirst();
     void cancelAddsNothing_data();
     void cancelAddsNothing();
     void abortedStepAddsNothing();
@@ -105,6 +109,7 @@ void LogAppendCommandTest::addsOnlyWhatIsNew()
     QCOMPARE(StoredUrls(saved), QStringList({"/p1.htm", "/p2.htm", "/p3.htm", "/p4.htm", "/p5.htm"}));
     QCOMPARE(f.state.TotalRecords, 5);
     QCOMPARE(window->statusPanels()->Panel1(), QStringLiteral("【2000.10.10】総ﾚｺｰﾄﾞ数 5件"));
+    QCOMPARE(window->allAddressViews, 1);
 
     f.WriteLog(QStringLiteral("b.log"), Lines(f, 4, 7));
     f.prompt.fileAnswers.enqueue({{a, b}, 0});
@@ -114,12 +119,40 @@ void LogAppendCommandTest::addsOnlyWhatIsNew()
              QStringLiteral("新しい行 2行を追加しました。\r\n\r\n以下のﾌｧｲﾙは読込済のためｽｷｯﾌﾟしました。\r\n") + a);
     QCOMPARE(Query(saved, "SELECT count(*) FROM WWW"), QStringList{"7"});
     QCOMPARE(f.state.TotalRecords, 7);
+    QCOMPARE(window->allAddressViews, 2);
     QCOMPARE(f.state.DataState, DataSource::SavedFile);
     QVERIFY(window->isEnabled());
     QVERIFY(!ProgressDialog());
     // The file with its ledger is still one the database open takes.
     QCOMPARE(chkMdbType(saved), MdbKind::AnalyzerFile);
     QCOMPARE(ReadLoadedData(saved).totalRecords, 7);
+}
+
+void LogAppendCommandTest::dataWindowsCloseFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("cancel") << int(Cancel);
+    QTest::newRow("ok") << int(Ok);
+}
+
+// An open list reads the file the append changes: it is closed first, after
+// the question; Cancel leaves it open and asks for no log.
+void LogAppendCommandTest::dataWindowsCloseFirst()
+{
+    QFETCH(int, answer);
+    ImportFixture f;
+    const auto window = f.Open();
+    OpenSavedFile(f, *window);
+    auto *list = new QWidget;
+    list->setWindowTitle(QStringLiteral("一覧1"));
+    window->mdiArea()->addSubWindow(list)->show();
+    f.prompt.messageAnswers.enqueue(answer);
+    window->menus().mnuFileAppend->trigger();
+
+    QCOMPARE(f.prompt.messages.size(), 1);
+    QCOMPARE(f.prompt.messages.first().text, QStringLiteral("現在作業中のﾃﾞｰﾀを閉じます。"));
+    QCOMPARE(window->mdiArea()->subWindowList().size(), answer == Ok ? 0 : 1);
+    QCOMPARE(f.prompt.fileRequests.size(), answer == Ok ? 1 : 0);
 }
 
 void LogAppendCommandTest::cancelAddsNothing_data()

@@ -16,7 +16,8 @@ namespace {
 constexpr int kOkCancelQuestion = 21;
 constexpr int kStopOk = 10;
 
-// False when the user cancelled the confirmation.
+} // namespace
+
 bool CloseDataWindows(MainWindowHost &main)
 {
     QList<QPointer<QMdiSubWindow>> dataWindows;
@@ -34,8 +35,6 @@ bool CloseDataWindows(MainWindowHost &main)
     }
     return true;
 }
-
-} // namespace
 
 void RunLoadCommand(MainWindowHost &main, LoadMode mode, const QString &extension,
                     const std::function<bool()> &chooseFiles, const std::function<void()> &load)

@@ -1,5 +1,6 @@
 #include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/import/AppendSummary.h"
+#include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/logdb/AppendTarget.h"
@@ -17,12 +18,19 @@ LogAppendCommand::LogAppendCommand(MainWindowHost &main, AppendTarget &target) :
 
 void LogAppendCommand::Run()
 {
-    const QStringList files = LogOpenCommand::AskForLogs(m_main, kAppendTitle);
-    if (files.isEmpty())
+    // An open list keeps a cursor on the file, whose read lock the commit would wait for.
+    if (!CloseDataWindows(m_main))
         return;
-    const AppendResult result = Append(files);
-    if (result.import.outcome == ImportOutcome::Completed)
+    RunWithErrorBox(kOpenErrorTitle, [this] {
+        const QStringList files = LogOpenCommand::AskForLogs(m_main, kAppendTitle);
+        if (files.isEmpty())
+            return;
+        const AppendResult result = Append(files);
+        if (result.import.outcome != ImportOutcome::Completed)
+            return;
         ShowMsg(kAppendTitle, AppendSummaryText(result), kInformationOk);
+        m_main.RunAllAddressView();
+    });
 }
 
 AppendResult LogAppendCommand::Append(const QStringList &files)

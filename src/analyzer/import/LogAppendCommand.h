@@ -17,7 +17,8 @@ public:
     // target outlives the command.
     LogAppendCommand(MainWindowHost &main, AppendTarget &target);
 
-    // Asks for the logs, adds them, shows the completion message.
+    // Closes the data windows (asking first), asks for the logs, adds them,
+    // shows the completion message and the all-address view.
     void Run();
     // Adds files without asking for them; returns what became of them.
     AppendResult Append(const QStringList &files);
