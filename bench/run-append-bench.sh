@@ -50,7 +50,8 @@ for run in $(seq "$runs"); do
     rows_file=$((rows_file + batch)); rows_server=$((rows_server + batch))
 
     rm -f "$work/alone.mdb"
-    echo "file-alone $(measure "$cli" import -o "$work/alone.mdb" "${offset[@]}" "$work/batch.log")" >> "$work/results.txt"
+    echo "file-alone $(measure "$cli" import -o "$work/alone.mdb" "${offset[@]}" "$work/batch.log")" \
+        >> "$work/results.txt"
     check_count "$batch"
     echo "file-append $(measure "$cli" import --append -o "$work/store.mdb" "${offset[@]}" "$work/live-file.log")" \
         >> "$work/results.txt"

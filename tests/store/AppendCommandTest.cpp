@@ -4,8 +4,8 @@
 // leaves the rows and the ledger agreeing; --follow takes the lines a writer
 // adds until it is interrupted.
 #include "analyzer/store/ClickHouseClient.h"
-#include "support/ClickHouseServer.h"
 #include "support/CliRunner.h"
+#include "support/ClickHouseServer.h"
 #include "support/TestEnvironment.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,6 +92,8 @@ private:
     // The lines the ledger says it took, over all its entries.
     qint64 ledgerLines(const QString &store);
     qint64 distinctUrls(const QString &store);
+    // True once the server runs no query but this one (within ten seconds); true without a server.
+    bool serverIdle();
     test::CliResult append(const QString &store, const QString &log, const QStringList &more = {});
     // The arguments of an append of log to store, with more options.
     static QStringList AppendArguments(const QString &store, const QString &log, const QStringList &more = {});
@@ -160,7 +162,8 @@ qint64 AppendCommandTest::rowCount(const QString &store)
 {
     if (!store.startsWith(QLatin1String("clickhouse:")))
         return FileNumber(store, "SELECT count(*) FROM WWW");
-    return std::stoll(client->query("SELECT count() FROM " + store.section(QLatin1Char('/'), -1).toStdString() + ".WWW"));
+    return std::stoll(
+        client->query("SELECT count() FROM " + store.section(QLatin1Char('/'), -1).toStdString() + ".WWW"));
 }
 
 qint64 AppendCommandTest::distinctUrls(const QString &store)
@@ -171,19 +174,30 @@ qint64 AppendCommandTest::distinctUrls(const QString &store)
                                     store.section(QLatin1Char('/'), -1).toStdString() + ".WWW"));
 }
 
+bool AppendCommandTest::serverIdle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (client && waited.elapsed() < 10'000) {
+        if (client->query("SELECT count() FROM system.processes WHERE query NOT LIKE '%system.processes%'") == "0\n")
+            return true;
+        QThread::msleep(10);
+    }
+    return !client;
+}
+
 qint64 AppendCommandTest::ledgerLines(const QString &store)
 {
     if (!store.startsWith(QLatin1String("clickhouse:")))
         return FileNumber(store, "SELECT coalesce(sum(lines_taken), 0) FROM QuilvoImports");
     // Every run adds its entries: the newest of each content counts.
     return std::stoll(client->query("SELECT sum(lines) FROM (SELECT argMax(lines_taken, taken_at) AS lines FROM " +
-                                    store.section(QLatin1Char('/'), -1).toStdString() +
-                                    ".QuilvoImports GROUP BY id)"));
+                                    store.section(QLatin1Char('/'), -1).toStdString() + ".QuilvoImports GROUP BY id)"));
 }
 
 QStringList AppendCommandTest::AppendArguments(const QString &store, const QString &log, const QStringList &more)
 {
-    return QStringList{QStringLiteral("import"), QStringLiteral("--append"), QStringLiteral("-o"), store,
+    return QStringList{QStringLiteral("import"),      QStringLiteral("--append"), QStringLiteral("-o"), store,
                        QStringLiteral("--line-ends"), QStringLiteral("lf")} +
            more + QStringList{log};
 }
@@ -215,8 +229,7 @@ void AppendCommandTest::runsOfALog_data()
         {"last line rewritten",
          {"w 0 98", "a 300 300", "r LOG 100 100 new line(s)", "w 0 98", "a 301 303",
           "r LOG 202 102 new line(s), read anew: the last line read before is no longer where it was"}},
-        {"half last line",
-         {"w 0 9", "h", first, "r LOG 10 no new complete line", "c", "r LOG 11 1 new line(s)"}},
+        {"half last line", {"w 0 9", "h", first, "r LOG 10 no new complete line", "c", "r LOG 11 1 new line(s)"}},
         {"gzip copy of a log read", {"w 0 9", first, "z", "r LOG.gz 10 skipped, already read as"}},
         {"gzip copy that has grown",
          {"w 0 9", "h", first, "c", "a 10 11", "z", "r LOG.gz 13 3 new line(s) after the lines read as",
@@ -288,8 +301,8 @@ void AppendCommandTest::killedRunsKeepRowsAndLedgerTogether()
     QRandomGenerator random(seed);
     int lines = 0;
     int killedInside = 0;
-    int advanced = 0;      // runs whose rows were in before they ended or were killed
-    int killedBefore = 0;  // runs killed before their rows were in
+    int advanced = 0;     // runs whose rows were in before they ended or were killed
+    int killedBefore = 0; // runs killed before their rows were in
     // One run not killed shows how long a run takes here: the kills fall within that time.
     QVERIFY(WriteFile(log, Lines(0, 399)));
     lines = 400;
@@ -313,6 +326,8 @@ void AppendCommandTest::killedRunsKeepRowsAndLedgerTogether()
             ++killedInside;
         }
         QVERIFY(cli.state() == QProcess::NotRunning || cli.waitForFinished(30'000));
+        // A statement the killed run had sent is finished by the server: the state is read after it.
+        QVERIFY(serverIdle());
         const qint64 rows = rowCount(target);
         QCOMPARE(rows, ledgerLines(target));
         QCOMPARE(distinctUrls(target), rows);
@@ -377,11 +392,10 @@ void AppendCommandTest::clusterIsRefused()
     QVERIFY(WriteFile(log, Lines(0, 1)));
     if (!server)
         QSKIP(qPrintable(ClickHouseServer::MissingReason()));
-    const test::CliResult run =
-        append(QStringLiteral("clickhouse://127.0.0.1:%1/default?cluster=%2")
-                   .arg(server->httpPort())
-                   .arg(QLatin1String(ClickHouseServer::kCluster)),
-               log);
+    const test::CliResult run = append(QStringLiteral("clickhouse://127.0.0.1:%1/default?cluster=%2")
+                                           .arg(server->httpPort())
+                                           .arg(QLatin1String(ClickHouseServer::kCluster)),
+                                       log);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("appending to the cluster"), run.err.constData());
 }

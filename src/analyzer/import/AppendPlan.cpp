@@ -51,8 +51,7 @@ AppendPlan PlanAppend(const QString &path, const Ledger &ledger, LineEnding endi
         plan.known = *same;
         if (!probe.reaches(same->bytesTaken, false)) {
             plan.decision = LogDecision::Shrank;
-        } else if (probe.lineHash(same->lastLineStart, same->linesTaken - 1, same->bytesTaken) !=
-                   same->lastLineHash) {
+        } else if (probe.lineHash(same->lastLineStart, same->linesTaken - 1, same->bytesTaken) != same->lastLineHash) {
             plan.decision = LogDecision::Rewritten;
         } else {
             plan.decision = probe.reaches(same->bytesTaken, true) ? LogDecision::Grown : LogDecision::Unchanged;

@@ -21,8 +21,9 @@ QString AppendSummaryText(const AppendResult &result)
     if (!skipped.isEmpty())
         text += crlf + crlf + QStringLiteral("以下のﾌｧｲﾙは読込済のためｽｷｯﾌﾟしました。") + crlf + skipped.join(crlf);
     if (!anew.isEmpty())
-        text += crlf + crlf + QStringLiteral("以下のﾌｧｲﾙは前回の読込後に内容が変わったため、新しいﾌｧｲﾙとして読込みました。") +
-                crlf + anew.join(crlf);
+        text += crlf + crlf +
+                QStringLiteral("以下のﾌｧｲﾙは前回の読込後に内容が変わったため、新しいﾌｧｲﾙとして読込みました。") + crlf +
+                anew.join(crlf);
     return text;
 }
 

@@ -78,7 +78,7 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     // Without the table nothing can be stored: the files are not read.
     Flow flow = m_writer ? Flow::Next : Flow::StoreEnded;
     for (qsizetype i = 0; i < files.size() && flow == Flow::Next; ++i) {
-        FileState file{static_cast<int>(i + 1),  static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted(),
+        FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted(),
                        LogFileKind::Ncsa, {}};
         flow = readFile(file);
         // The rows read so far are kept whatever ended the file.

@@ -21,7 +21,8 @@ public:
 
     // The first kHeadBytes bytes (fewer in a shorter log). Throws StepError.
     QByteArray head() const;
-    // Whether the content holds at least offset bytes; after them at least one more when more is true. Throws StepError.
+    // Whether the content holds at least offset bytes; after them at least one more when more is true. Throws
+    // StepError.
     bool reaches(qint64 offset, bool more) const;
     // The fingerprint of the line that starts at start (after lineNumber
     // lines), nullopt when none ends there or it does not end at end. Throws StepError.

@@ -41,7 +41,8 @@ qint64 LogFileBytes::readFile(char *data, qint64 size)
 {
     const qint64 got = m_file.read(data, size);
     if (got < 0)
-        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()), FileErrorNumber(m_file));
+        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()),
+                        FileErrorNumber(m_file));
     return got;
 }
 

@@ -8,8 +8,8 @@
 namespace quilvo {
 
 struct LogSpan {
-    qint64 startOffset = 0; // content bytes already taken: reading starts here
-    qint64 startLine = 0;   // lines already taken
+    qint64 startOffset = 0;        // content bytes already taken: reading starts here
+    qint64 startLine = 0;          // lines already taken
     bool holdBackHalfLine = false; // a last line without its line end is left for the next run
 };
 

@@ -23,10 +23,10 @@ void BindText(sqlite3_stmt *statement, int index, const QString &text)
 
 bool HasLedger(sqlite3 *db, const char *schema, const QString &path)
 {
-    const QByteArray sql =
-        QByteArray("SELECT count(*) FROM ") + schema + ".sqlite_master WHERE type = 'table' AND name = '" +
-        kLedgerTable + "'";
-    SqliteStatement statement = PrepareSql(db, sql.constData(), QStringLiteral("cannot read the ledger of %1").arg(path));
+    const QByteArray sql = QByteArray("SELECT count(*) FROM ") + schema +
+                           ".sqlite_master WHERE type = 'table' AND name = '" + kLedgerTable + "'";
+    SqliteStatement statement =
+        PrepareSql(db, sql.constData(), QStringLiteral("cannot read the ledger of %1").arg(path));
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         ThrowSqliteError(db, QStringLiteral("cannot read the ledger of %1").arg(path));
     return sqlite3_column_int(statement.get(), 0) > 0;
@@ -95,8 +95,9 @@ void MergeFileLedger(sqlite3 *db, const char *schema, const QString &path)
     MakeFileLedger(db, path);
     // The newer of two entries of one content stays; the times are UTC texts of one format, ordered as texts.
     const QByteArray sql = QByteArray("INSERT OR REPLACE INTO main.") + kLedgerTable + " (" + kColumns + ") SELECT " +
-                           kColumns + " FROM " + schema + "." + kLedgerTable + " AS s WHERE NOT EXISTS (SELECT 1 FROM main." +
-                           kLedgerTable + " AS m WHERE m.id = s.id AND m.taken_at >= s.taken_at)";
+                           kColumns + " FROM " + schema + "." + kLedgerTable +
+                           " AS s WHERE NOT EXISTS (SELECT 1 FROM main." + kLedgerTable +
+                           " AS m WHERE m.id = s.id AND m.taken_at >= s.taken_at)";
     ExecSql(db, sql.constData(), QStringLiteral("cannot merge the ledger into %1").arg(path));
 }
 

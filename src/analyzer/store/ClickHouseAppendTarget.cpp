@@ -126,10 +126,10 @@ void ClickHouseAppendTarget::swapIn(ClickHouseClient &client, const QString &sta
 // The tables a RENAME replaced: nothing reads them, whichever run left them.
 void ClickHouseAppendTarget::dropRetired(ClickHouseClient &client) const
 {
-    for (const auto &row :
-         ClickHouseRows(client, "SELECT name FROM system.tables WHERE database = " +
-                                    ClickHouseString(m_endpoint.database) + " AND (startsWith(name, 'WWW" +
-                                    kRetiredPrefix + "') OR startsWith(name, '" + kLedgerTable + kRetiredPrefix + "'))")) {
+    for (const auto &row : ClickHouseRows(
+             client, "SELECT name FROM system.tables WHERE database = " + ClickHouseString(m_endpoint.database) +
+                         " AND (startsWith(name, 'WWW" + kRetiredPrefix + "') OR startsWith(name, '" + kLedgerTable +
+                         kRetiredPrefix + "'))")) {
         if (row.size() == 1)
             m_table.drop(client, Text(row[0]));
     }
