@@ -92,6 +92,8 @@ private:
     // The lines the ledger says it took, over all its entries.
     qint64 ledgerLines(const QString &store);
     qint64 distinctUrls(const QString &store);
+    // The rows of the ledger table: one a log content, however many runs took from it.
+    qint64 ledgerRows(const QString &store);
     // True once the server runs no query but this one (within ten seconds); true without a server.
     bool serverIdle();
     test::CliResult append(const QString &store, const QString &log, const QStringList &more = {});
@@ -172,6 +174,14 @@ qint64 AppendCommandTest::distinctUrls(const QString &store)
         return FileNumber(store, "SELECT count(DISTINCT 対象URL) FROM WWW");
     return std::stoll(client->query("SELECT uniqExact(`対象URL`) FROM " +
                                     store.section(QLatin1Char('/'), -1).toStdString() + ".WWW"));
+}
+
+qint64 AppendCommandTest::ledgerRows(const QString &store)
+{
+    if (!store.startsWith(QLatin1String("clickhouse:")))
+        return FileNumber(store, "SELECT count(*) FROM QuilvoImports");
+    return std::stoll(
+        client->query("SELECT count() FROM " + store.section(QLatin1Char('/'), -1).toStdString() + ".QuilvoImports"));
 }
 
 bool AppendCommandTest::serverIdle()
@@ -339,6 +349,7 @@ void AppendCommandTest::killedRunsKeepRowsAndLedgerTogether()
     QVERIFY2(last.exitCode == 0, last.err.constData());
     QCOMPARE(rowCount(target), qint64(lines));
     QCOMPARE(distinctUrls(target), qint64(lines));
+    QCOMPARE(ledgerRows(target), qint64(1));
     qInfo("seed %u, a run %d ms: %d of 50 runs killed while they ran, %d of them before their rows were in; "
           "%d runs added rows",
           seed, runMs, killedInside, killedBefore, advanced);

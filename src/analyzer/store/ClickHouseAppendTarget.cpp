@@ -104,7 +104,17 @@ void ClickHouseAppendTarget::swapIn(ClickHouseClient &client, const QString &sta
     const QString id = stage.mid(stage.lastIndexOf(QLatin1Char('_')) + 1);
     m_ledgerStage = ledger + QStringLiteral("_stage_") + id;
     client.execute("CREATE TABLE " + m_table.qualified(m_ledgerStage) + " AS " + m_table.qualified(ledger));
-    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " SELECT * FROM " + m_table.qualified(ledger));
+    // Only the newest entry of each content the run leaves as it was is carried over: the ledger keeps a row
+    // a content, as small as the logs it knows.
+    std::string newest = "id";
+    for (const char *column : {"log", "size", "head_bytes", "head_hash", "bytes_taken", "lines_taken",
+                               "last_line_start", "last_line_hash", "taken_at"})
+        newest += std::string(", argMax(") + column + ", taken_at)";
+    std::string recordedIds;
+    for (const LedgerEntry &entry : m_recorded)
+        recordedIds += (recordedIds.empty() ? "" : ", ") + ClickHouseString(entry.id);
+    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kLedgerColumns + ") SELECT " + newest +
+                   " FROM " + m_table.qualified(ledger) + " WHERE id NOT IN (" + recordedIds + ") GROUP BY id");
     std::string values;
     for (const LedgerEntry &entry : m_recorded)
         values += (values.empty() ? "" : ", ") + LedgerValues(entry);
