@@ -7,6 +7,7 @@
 #include "support/CliRunner.h"
 #include "support/ClickHouseServer.h"
 #include "support/TestEnvironment.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -81,6 +82,8 @@ private slots:
     void followTakesWhatAWriterAdds();
     void clusterIsRefused();
     void mergedFileKnowsEveryLog();
+    void cronRunsOverARotatingLog_data();
+    void cronRunsOverARotatingLog();
     void w3cLogGrowsUnderANewLayout_data();
     void w3cLogGrowsUnderANewLayout();
 
@@ -431,6 +434,48 @@ void AppendCommandTest::mergedFileKnowsEveryLog()
     QVERIFY2(again.out.contains("first.log: skipped, already read and unchanged"), again.out.constData());
     QVERIFY2(again.out.contains("second.log: 2 new line(s)"), again.out.constData());
     QCOMPARE(rowCount(merged), qint64(17));
+}
+
+void AppendCommandTest::cronRunsOverARotatingLog_data()
+{
+    addStoreRows("cron");
+}
+
+// A cron line over access.log* while a writer adds lines and a log rotation
+// renames the log to access.log.1 and compresses the one before to
+// access.log.2.gz (delaycompress): every line is stored once.
+void AppendCommandTest::cronRunsOverARotatingLog()
+{
+    QFETCH(QString, store);
+    const QString target = newStore(store);
+    if (target.isEmpty())
+        QSKIP(qPrintable(ClickHouseServer::MissingReason()));
+    const QString folder = env.dir() + QStringLiteral("cron%1/").arg(stores);
+    QVERIFY(QDir().mkpath(folder));
+    const QString log = folder + QStringLiteral("access.log");
+    QRandomGenerator random(7);
+    int lines = 0;
+    for (int run = 0; run < 24; ++run) {
+        const int added = int(random.bounded(60));
+        QVERIFY(WriteFile(log, Lines(lines, lines + added - 1), QIODevice::Append));
+        lines += added;
+        if (run % 5 == 4) {
+            if (QFile::exists(log + QStringLiteral(".1"))) {
+                QVERIFY(WriteGzip(log + QStringLiteral(".2.gz"), ReadFile(log + QStringLiteral(".1"))));
+                QVERIFY(QFile::remove(log + QStringLiteral(".1")));
+            }
+            QVERIFY(QFile::rename(log, log + QStringLiteral(".1")));
+            QVERIFY(WriteFile(log, Lines(lines, lines + 2)));
+            lines += 3;
+        }
+        QStringList logs;
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("access.log*")}, QDir::Files))
+            logs.append(folder + name);
+        const test::CliResult cron = test::RunCli(AppendArguments(target, logs.takeFirst(), logs), &env);
+        QVERIFY2(cron.exitCode == 0, cron.err.constData());
+        QCOMPARE(rowCount(target), qint64(lines));
+    }
+    QCOMPARE(distinctUrls(target), qint64(lines));
 }
 
 void AppendCommandTest::w3cLogGrowsUnderANewLayout_data()
