@@ -56,6 +56,8 @@ public:
     qint64 lineNumber() const { return m_lineNumber; }         // lines returned so far, 1-based number of the last one
     qint64 position() const { return m_bufferOffset + m_pos; } // bytes consumed, line ends included
     qint64 length() const { return m_length; }                 // file length in bytes when it was opened
+    // How far through the file's length() the reading is: position(), or for a gzip file the compressed bytes read.
+    qint64 progressPosition() const { return m_bytes.compressed() ? m_bytes.filePosition() : position(); }
     qint64 lastLineStart() const { return m_lastLineStart; }    // where the line last returned began
     bool compressed() const { return m_bytes.compressed(); }
     const QString &path() const { return m_path; }
