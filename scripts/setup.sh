@@ -11,6 +11,7 @@ packages=(
   poppler-utils  # pdftotext, pdfimages, pdftoppm: the test of the built operation guide
   g++-mingw-w64-x86-64-posix  # the Windows syntax check compiles every source for Windows
   libcurl4-openssl-dev  # the ClickHouse store's HTTP client
+  zlib1g-dev  # gzip-compressed logs are read through zlib
   clickhouse-server clickhouse-client  # the tests start their own servers on 127.0.0.1
   qtkeychain-qt6-dev  # the password a user keeps for a server, in the desktop's key store
 )

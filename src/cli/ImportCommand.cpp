@@ -1,7 +1,9 @@
 // quilvo-cli import: NCSA log files into a new log database (or a server's
-// table), as the analyzer imports them, for scripted imports (cron) and for
-// testing the import.
+// table), as the analyzer imports them, or added to a store by its ledger
+// (--append), for scripted imports (cron) and for testing the import.
+#include "analyzer/import/AppendImport.h"
 #include "analyzer/import/ImportDriver.h"
+#include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/logdb/ImportTarget.h"
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/store/LogStore.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -41,6 +44,18 @@ const std::string usage =
                 "                             extensions (types: alone leaves out nothing),\n"
                 "                             or every request but home pages\n"
                 "  --home-ext EXT,EXT         the home-page extensions of --exclude non-home\n"
+                "  --append                   add to the store OUT (made where missing) only what\n"
+                "                             its ledger has not taken yet: nothing of a log\n"
+                "                             read before and unchanged, the new lines of one\n"
+                "                             that has grown (a last line without its line end\n"
+                "                             waits for the next run), all of one that is new,\n"
+                "                             rotated, truncated or rewritten; a gzip log is\n"
+                "                             read uncompressed and known as the log it holds.\n"
+                "                             The rows and the ledger go in together or not at\n"
+                "                             all, so a run may be repeated or killed at will\n"
+                "  --follow                   with --append: take the new lines of the logs every\n"
+                "                             2 seconds until interrupted (Ctrl-C), which ends\n"
+                "                             after the batch under way\n"
                 "  --strict                   a malformed line or a file that cannot be read\n"
                 "                             fails the import (exit status 2) instead of being\n"
                 "                             reported and skipped\n"
@@ -69,6 +84,8 @@ struct ImportArguments {
     std::optional<QString> types;
     std::optional<QString> homeExtensions;
     bool strict = false;
+    bool append = false;
+    bool follow = false;
 };
 
 // An extension list as the settings hold it: items joined by commas, a
@@ -151,6 +168,14 @@ std::optional<ImportArguments> ParseArguments(const QStringList &args, int &stat
             arguments.strict = true;
             continue;
         }
+        if (arg == QLatin1String("--append")) {
+            arguments.append = true;
+            continue;
+        }
+        if (arg == QLatin1String("--follow")) {
+            arguments.follow = true;
+            continue;
+        }
         if (arg == QLatin1String("--")) {
             arguments.logs += args.mid(i + 1);
             break;
@@ -183,6 +208,10 @@ std::optional<ImportArguments> ParseArguments(const QStringList &args, int &stat
         Fail(QStringLiteral("no log file given\n%1").arg(QString::fromStdString(usage)), kUsage);
         return std::nullopt;
     }
+    if (arguments.follow && !arguments.append) {
+        Fail(QStringLiteral("--follow goes with --append"), kUsage);
+        return std::nullopt;
+    }
     return arguments;
 }
 
@@ -208,7 +237,8 @@ ImportOptions MakeOptions(const ImportArguments &arguments, const QString &datab
 // other failure ends it. An interrupt cancels after the next stored row.
 class CliImportHandler final : public ImportHandler {
 public:
-    explicit CliImportHandler(bool strict) : m_strict(strict) {}
+    // following: an interrupt waits for the end of the batch, which the caller ends then.
+    explicit CliImportHandler(bool strict, bool following = false) : m_strict(strict), m_following(following) {}
 
     bool rejected = false; // a --strict rejection ended the import
     qint64 skippedLines = 0;
@@ -216,7 +246,7 @@ public:
 
     ProgressReply report(int, int, const QString &, qint64, qint64, qint64) override
     {
-        return Interrupted() ? ProgressReply::CancelRequested : ProgressReply::Continue;
+        return Interrupted() && !m_following ? ProgressReply::CancelRequested : ProgressReply::Continue;
     }
 
     bool confirmCancel() override { return true; }
@@ -236,7 +266,7 @@ public:
     ErrorAction failed(const ImportFailure &failure) override
     {
         // A server's request ended by the interrupt: NotImported says so.
-        if (Interrupted())
+        if (Interrupted() && !m_following)
             return ErrorAction::Abort;
         if (failure.lineNumber > 0) {
             // A line that cannot be read is its own cause; a row that cannot be stored names the file's.
@@ -266,6 +296,7 @@ private:
     }
 
     bool m_strict;
+    bool m_following;
 };
 
 // Empty when every log can be read, else the message for the first that cannot.
@@ -346,6 +377,94 @@ int ImportIntoFile(const ImportArguments &arguments)
     return Imported(handler, result.totalRecords, result.period);
 }
 
+// What became of one log of an appending run, in the command's words.
+QString AppendedText(const AppendedLog &log)
+{
+    const QString lines = QStringLiteral("%1 new line(s)").arg(log.newLines);
+    const qint64 before = log.plan.known ? log.plan.known->bytesTaken : 0;
+    switch (log.plan.decision) {
+    case LogDecision::Unchanged:
+        return log.plan.knownByAnotherName(QFileInfo(log.path).absoluteFilePath())
+                   ? QStringLiteral("%1: skipped, already read as %2").arg(log.path, log.plan.known->log)
+                   : QStringLiteral("%1: skipped, already read and unchanged").arg(log.path);
+    case LogDecision::Grown:
+        if (log.newLines == 0)
+            return QStringLiteral("%1: no new complete line (a last line without its line end waits for the next run)")
+                .arg(log.path);
+        return log.plan.knownByAnotherName(QFileInfo(log.path).absoluteFilePath())
+                   ? QStringLiteral("%1: %2 after the lines read as %3").arg(log.path, lines, log.plan.known->log)
+                   : QStringLiteral("%1: %2").arg(log.path, lines);
+    case LogDecision::First:
+        return QStringLiteral("%1: %2 (a log not read before)").arg(log.path, lines);
+    case LogDecision::Rotated:
+        return QStringLiteral("%1: %2, read anew: its first lines differ from those read before (rotated or "
+                              "replaced)")
+            .arg(log.path, lines);
+    case LogDecision::Shrank:
+        return QStringLiteral("%1: %2, read anew: it is shorter than the %3 byte(s) read before (truncated)")
+            .arg(log.path, lines)
+            .arg(before);
+    case LogDecision::Rewritten:
+        return QStringLiteral("%1: %2, read anew: the last line read before is no longer where it was (rewritten)")
+            .arg(log.path, lines);
+    }
+    return {};
+}
+
+// A database file to append to, made empty (with its indexes) where there is none yet.
+bool MakeAppendFile(const QString &path, QString &error)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    TemporaryOutput temporary(path);
+    if (!temporary.reserve(error))
+        return false;
+    MakeLogMdb(temporary.path());
+    MakeLogIndex(temporary.path());
+    return temporary.commit(error);
+}
+
+// One appending run over store; quiet leaves out the logs that gave nothing (a follow's later batches).
+int AppendOnce(const ImportArguments &arguments, LogStore &store, bool following, bool quiet)
+{
+    const std::unique_ptr<AppendTarget> target = store.appendTarget();
+    CliImportHandler handler(arguments.strict, following);
+    AppendImport append(*target, MakeOptions(arguments, QString()), handler);
+    const AppendResult result = append.run(arguments.logs);
+    if (result.import.outcome != ImportOutcome::Completed)
+        return NotImported(handler, QStringLiteral("nothing added to %1").arg(store.location()));
+    for (const AppendedLog &log : result.logs) {
+        if (!quiet || log.newLines > 0)
+            std::printf("%s\n", AppendedText(log).toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    if (quiet && result.import.totalRecords == 0)
+        return 0;
+    store.setCancelCheck({});
+    return Imported(handler, store.countRecords({}), result.import.period);
+}
+
+int Append(const ImportArguments &arguments, const StoreLocation &location)
+{
+    if (const FileLocation *file = FileOf(location)) {
+        QString error;
+        if (!MakeAppendFile(file->path, error))
+            return Fail(error, kFailure);
+    }
+    if (!arguments.follow)
+        return AppendOnce(arguments, *OpenInterruptibleStore(location), false, false);
+    // Following, an interrupt is answered between batches, never inside one.
+    const std::unique_ptr<LogStore> store = OpenLogStore(location);
+    for (bool first = true;; first = false) {
+        if (const int status = AppendOnce(arguments, *store, true, !first); status != 0)
+            return status;
+        for (int tenth = 0; tenth < 20 && !Interrupted(); ++tenth)
+            QThread::msleep(100);
+        if (Interrupted())
+            return 0;
+    }
+}
+
 int Import(const ImportArguments &arguments)
 {
     if (const QString error = UnreadableLog(arguments.logs); !error.isEmpty())
@@ -355,6 +474,8 @@ int Import(const ImportArguments &arguments)
         const std::optional<StoreLocation> location = StoreArgument(arguments.output, arguments.passwordFile, error);
         if (!location)
             return Fail(error, kUsage);
+        if (arguments.append)
+            return Append(arguments, *location);
         if (FileOf(*location))
             return ImportIntoFile(arguments);
         return ImportIntoServer(arguments, *location);

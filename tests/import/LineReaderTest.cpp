@@ -1,10 +1,13 @@
-// Line splitting by the three line-ending modes, on small byte fixtures.
+// Line splitting by the three line-ending modes, on small byte fixtures; a
+// gzip log read uncompressed; a read resumed at an offset; a last half line
+// held back.
 #include "analyzer/import/LineReader.h"
 #include "common/ErrorReport.h"
 #include "support/TestEnvironment.h"
 #include <QFile>
 #include <QtTest>
 #include <utility>
+#include <zlib.h>
 
 using namespace quilvo;
 
@@ -17,6 +20,24 @@ QString WriteFile(const test::TestEnvironment &env, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the fixture");
     return path;
+}
+
+// bytes as one gzip member.
+QByteArray Gzip(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("zlib cannot compress");
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("zlib cannot compress");
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 QList<QByteArray> ReadAll(LineReader &reader)
@@ -41,6 +62,10 @@ private slots:
     void skipsOverLongLines();
     void reportsPositionAndNumber();
     void missingFileFails();
+    void compressedAndResumed_data();
+    void compressedAndResumed();
+    void damagedGzipFails_data();
+    void damagedGzipFails();
 };
 
 void LineReaderTest::splitsByMode_data()
@@ -142,6 +167,73 @@ void LineReaderTest::missingFileFails()
 {
     test::TestEnvironment env;
     QVERIFY_THROWS_EXCEPTION(StepError, LineReader(env.dir() + QStringLiteral("missing.log"), LineEnding::Lf));
+}
+
+// The same lines from a plain file and a gzip file (one member or two joined):
+// read whole, resumed after the first line, with the half last line held back or not.
+void LineReaderTest::compressedAndResumed_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("skip");
+    QTest::addColumn<bool>("holdBack");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<qint64>("end");
+    const QByteArray text = "first\r\nsecond\nhalf";
+    const QList<QByteArray> all{"first", "second", "half"};
+    const QList<QByteArray> complete{"first", "second"};
+    for (const auto &[name, file] : {std::pair{"plain", text}, std::pair{"gzip", Gzip(text)},
+                                     std::pair{"gzip of two members", Gzip("first\r\nsec") + Gzip("ond\nhalf")}}) {
+        QTest::newRow(name) << file << qint64(0) << false << all << qint64(text.size());
+        QTest::newRow((QByteArray(name) + ", half line held back").constData())
+            << file << qint64(0) << true << complete << qint64(14);
+        QTest::newRow((QByteArray(name) + ", resumed").constData())
+            << file << qint64(7) << true << QList<QByteArray>{"second"} << qint64(14);
+    }
+}
+
+void LineReaderTest::compressedAndResumed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, skip);
+    QFETCH(bool, holdBack);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(qint64, end);
+    test::TestEnvironment env;
+    LineReader reader(WriteFile(env, file), LineEnding::CrLf);
+    if (holdBack)
+        reader.holdBackHalfLine();
+    reader.skipTo(skip, skip ? 1 : 0);
+    QCOMPARE(ReadAll(reader), lines);
+    QCOMPARE(reader.position(), end);
+    QCOMPARE(reader.lineNumber(), (skip ? 1 : 0) + lines.size());
+    QCOMPARE(reader.lastLineStart(), end == 14 ? qint64(7) : qint64(14));
+}
+
+void LineReaderTest::damagedGzipFails_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    QByteArray damaged = Gzip("a line\nanother line\n");
+    damaged[12] = char(damaged[12] ^ 0x5a);
+    QTest::newRow("damaged") << damaged << QStringLiteral("damaged gzip data");
+    const QByteArray whole = Gzip("a line\nanother line\n");
+    QTest::newRow("cut short") << whole.left(whole.size() - 6) << QStringLiteral("ends before their end");
+}
+
+void LineReaderTest::damagedGzipFails()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    test::TestEnvironment env;
+    LineReader reader(WriteFile(env, file), LineEnding::Lf);
+    std::string_view line;
+    try {
+        while (reader.next(line) != LineReader::Next::End) {
+        }
+        QFAIL("a damaged gzip file was read to its end");
+    } catch (const StepError &error) {
+        QVERIFY2(error.description().contains(reason), qPrintable(error.description()));
+    }
 }
 
 QTEST_GUILESS_MAIN(LineReaderTest)

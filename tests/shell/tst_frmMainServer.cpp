@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QElapsedTimer>
@@ -120,6 +121,7 @@ private slots:
     void saveWritesServerRows();
     void saveCancelledLeavesTarget();
     void importAppendsOnce();
+    void appendTakesOnlyWhatIsNew();
     void fileOpenEndsConnection();
 
 private:
@@ -321,6 +323,38 @@ void TestFrmMainServer::importAppendsOnce()
     QCOMPARE(f.state.DataState, DataSource::Server);
     QVERIFY(window->windowTitle().contains(QStringLiteral("clickhouse://")));
     QVERIFY(!QFile::exists(WorkingFilePath(f.state)));
+}
+
+// ﾛｸﾞの追加読込 on a server: the log's lines once, the same log again adds
+// nothing and is named as read already.
+void TestFrmMainServer::appendTakesOnlyWhatIsNew()
+{
+    Fixture f;
+    const auto window = Connected(f);
+    QVERIFY(window);
+    const qint64 before = f.state.TotalRecords;
+    const QString log = f.env.dir() + QStringLiteral("live log.log");
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10.1.1.1 - - [04/Mar/2026:10:00:00 +0000] \"GET /live.htm HTTP/1.1\" 200 10\n"
+                   "10.1.1.2 - - [04/Mar/2026:11:00:00 +0000] \"GET /live.htm HTTP/1.1\" 200 20\n");
+    }
+    for (const QString &expected :
+         {QStringLiteral("新しい行 2行を追加しました。"),
+          QStringLiteral("新しい行 0行を追加しました。\r\n\r\n以下のﾌｧｲﾙは読込済のためｽｷｯﾌﾟしました。\r\n") + log}) {
+        f.prompt.messages.clear();
+        f.prompt.messageAnswers << Ok; // 現在作業中のﾃﾞｰﾀを閉じます。
+        f.prompt.fileAnswers.enqueue({{log}, 0});
+        emit window->menus().mnuFile->aboutToShow();
+        QVERIFY(window->menus().mnuFileAppend->isEnabled());
+        window->menus().mnuFileAppend->trigger();
+        QCOMPARE(f.prompt.messages.size(), 2);
+        QCOMPARE(f.prompt.messages.last().text, expected);
+        QCOMPARE(OpenClickHouseStore(m_server->endpoint())->countRecords({}), before + 2);
+        QCOMPARE(f.state.TotalRecords, before + 2);
+        QCOMPARE(f.state.DataState, DataSource::Server);
+    }
 }
 
 // A database file opened while connected replaces the server: the file's

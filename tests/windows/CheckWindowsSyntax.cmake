@@ -2,7 +2,7 @@
 # Q_OS_WIN branches are compiled although Qt for Windows is not installed: the Linux Qt headers serve, as
 # Qt's platform tests follow the compiler (_WIN32), not the headers. Nothing is linked or run.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DCOMPILER=name -DSQLITE_HEADER=.../sqlite3.h -DCURL_HEADERS=.../curl
-#         -DKEYCHAIN_HEADERS=.../qt6keychain -DNINJA=...
+#         -DZLIB_HEADERS=folder of zlib.h -DKEYCHAIN_HEADERS=.../qt6keychain -DNINJA=...
 #         -P CheckWindowsSyntax.cmake
 # Without the cross compiler it says "Windows syntax check skipped" (the test's skip expression).
 cmake_minimum_required(VERSION 3.25)
@@ -28,11 +28,16 @@ if(NOT EXISTS "${KEYCHAIN_HEADERS}/keychain.h")
   message(FATAL_ERROR "qt6keychain/keychain.h not found (${KEYCHAIN_HEADERS}): install qtkeychain-qt6-dev")
 endif()
 
+if(NOT EXISTS "${ZLIB_HEADERS}/zlib.h" OR NOT EXISTS "${ZLIB_HEADERS}/zconf.h")
+  message(FATAL_ERROR "zlib.h or zconf.h not found (${ZLIB_HEADERS}): install zlib1g-dev")
+endif()
+
 # Kept between runs: Ninja rechecks only the sources whose flags, text or headers changed since they passed.
 set(work "${BUILD_DIR}/windows-syntax")
-# The cross compiler does not search /usr/include; the headers of SQLite, libcurl and QtKeychain alone are
+# The cross compiler does not search /usr/include; the headers of SQLite, libcurl, zlib and QtKeychain alone are
 # given to it, nothing else of Linux's (these libraries' headers serve every platform).
-file(COPY "${SQLITE_HEADER}" "${CURL_HEADERS}" "${KEYCHAIN_HEADERS}" DESTINATION "${work}/include")
+file(COPY "${SQLITE_HEADER}" "${CURL_HEADERS}" "${ZLIB_HEADERS}/zlib.h" "${ZLIB_HEADERS}/zconf.h" "${KEYCHAIN_HEADERS}"
+     DESTINATION "${work}/include")
 
 # What of a Linux compile line also holds for Windows: the definitions, the include folders, the language
 # standard and the warnings. Optimisation, code generation and output flags do not apply to a syntax check;

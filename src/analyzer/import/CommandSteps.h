@@ -30,6 +30,12 @@ bool CloseDataWindows(MainWindowHost &main);
 void RunLoadCommand(MainWindowHost &main, LoadMode mode, const QString &extension,
                     const std::function<bool()> &chooseFiles, const std::function<void()> &load);
 
+// Asks before closing the data windows (every child whose caption lacks the
+// program's title) and closes them last opened first: they read the data the
+// next command changes. False when the user cancelled; true without asking
+// when none is open.
+bool CloseDataWindows(MainWindowHost &main);
+
 // After a successful load: the save commands, the caption "Quilvo(NCSA):"
 // and status panel 2 for SaveFileName with the given length.
 void ShowLoadedState(MainWindowHost &main, qint64 length);

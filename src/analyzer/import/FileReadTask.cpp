@@ -25,7 +25,7 @@ void FileReadTask::run(BatchPipe &pipe)
             std::string_view line;
             const LineReader::Next next = m_reader->next(line);
             more = next != LineReader::Next::End && take(*batch, next, line);
-            batch->endPosition = m_reader->position();
+            batch->endPosition = m_reader->progressPosition();
             if (more && batch->full()) {
                 pipe.pushFull(batch);
                 batch = pipe.takeEmpty();
@@ -43,7 +43,9 @@ bool FileReadTask::take(RowBatch &batch, LineReader::Next next, std::string_view
 {
     ++batch.linesRead;
     const qint64 number = m_reader->lineNumber();
-    const qint64 position = m_reader->position();
+    const qint64 position = m_reader->progressPosition();
+    if (number <= m_skipThrough && (next == LineReader::Next::TooLong || TrimSpaces(line).substr(0, 1) != "#"))
+        return true;
     if (next == LineReader::Next::TooLong) {
         batch.addTooLong(number, position);
         return true;

@@ -18,6 +18,9 @@ public:
     // the file), a failure or the pipe's stop; then finishes the pipe.
     // After a failure, run() again retries the read.
     void run(BatchPipe &pipe);
+    // Lines up to line number line (taken before) give no rows; their
+    // directives are still read, for the lines after them.
+    void skipRowsThrough(qint64 line) { m_skipThrough = line; }
 
     // What ended the last run() early (StepError, std::bad_alloc, ...), for
     // the calling thread to report; an exception must not leave its thread.
@@ -31,6 +34,7 @@ private:
     std::unique_ptr<LineReader> m_reader;
     FileLineParser m_parser;
     std::exception_ptr m_failure;
+    qint64 m_skipThrough = 0;
 };
 
 // The line without the spaces around it (spaces only, as the log's fields are

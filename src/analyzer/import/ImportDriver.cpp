@@ -79,11 +79,15 @@ ImportResult ImportDriver::GetLogText(const QStringList &files)
     Flow flow = m_writer ? Flow::Next : Flow::StoreEnded;
     for (qsizetype i = 0; i < files.size() && flow == Flow::Next; ++i) {
         FileState file{static_cast<int>(i + 1), static_cast<int>(files.size()), files[i], 0, m_writer->rowsCommitted(),
-                       LogFileKind::Ncsa};
+                       LogFileKind::Ncsa, {}};
         flow = readFile(file);
         // The rows read so far are kept whatever ended the file.
         if (const Flow committed = commitFile(file); committed == Flow::Abort || flow == Flow::Next)
             flow = committed;
+        if (m_spans && flow == Flow::StoreEnded)
+            flow = Flow::Abort;
+        if (flow == Flow::Next && file.end)
+            flow = recordTaken(file);
         if (flow == Flow::Next || flow == Flow::StoreEnded)
             result.totalRecords += file.stored;
         result.storedRows += file.stored;
@@ -152,19 +156,53 @@ StepOutcome ImportDriver::runStep(ImportStep step, const QString &path, const st
     }
 }
 
+std::optional<LogSpan> ImportDriver::spanOf(FileState &file, Flow &flow)
+{
+    std::optional<LogSpan> span = LogSpan{};
+    flow = Flow::Next;
+    if (!m_spans)
+        return span;
+    const StepOutcome planned = runStep(ImportStep::CheckFile, file.path, [&] { span = m_spans->spanOf(file.path); });
+    if (planned == StepOutcome::Aborted)
+        flow = Flow::Abort;
+    return planned == StepOutcome::Done ? span : std::nullopt;
+}
+
+ImportDriver::Flow ImportDriver::recordTaken(const FileState &file)
+{
+    const StepOutcome recorded =
+        runStep(ImportStep::CloseDatabase, m_target.location(), [&] { m_spans->taken(file.path, *file.end); });
+    // A file whose lines the ledger does not know must not keep its rows.
+    return recorded == StepOutcome::Done ? Flow::Next : Flow::Abort;
+}
+
 ImportDriver::Flow ImportDriver::readFile(FileState &file)
 {
+    Flow skipped = Flow::Next;
+    const std::optional<LogSpan> span = spanOf(file, skipped);
+    if (!span)
+        return skipped;
     if (const std::optional<Flow> refused = AfterRefusal(ChkLogFile(file.path, m_handler, &file.format)))
         return *refused;
     std::unique_ptr<LineReader> reader;
-    const StepOutcome opened = runStep(ImportStep::OpenFile, file.path,
-                                       [&] { reader = std::make_unique<LineReader>(file.path, m_options.lineEnding); });
+    const StepOutcome opened = runStep(ImportStep::OpenFile, file.path, [&] {
+        reader = std::make_unique<LineReader>(file.path, m_options.lineEnding);
+        if (span->holdBackHalfLine)
+            reader->holdBackHalfLine();
+        // A W3C line is read by the directives above it: those before the span are read again, for them only.
+        if (file.format != LogFileKind::W3cExtended)
+            reader->skipTo(span->startOffset, span->startLine);
+    });
     if (opened != StepOutcome::Done)
         return opened == StepOutcome::Aborted ? Flow::Abort : Flow::Next;
     m_fileLength = reader->length();
     report(file, 0);
     FileReadTask task(std::move(reader), FileLineParser(file.format, m_options.utcOffsetText, m_options.exclusions));
+    if (file.format == LogFileKind::W3cExtended)
+        task.skipRowsThrough(span->startLine);
     const Flow flow = readLines(file, task);
+    if (flow == Flow::Next && m_spans)
+        file.end = LogSpanEnd{task.reader().position(), task.reader().lineNumber(), task.reader().lastLineStart()};
     // A cancel requested after the file's last stored row ends the import
     // at the file's end, without a question.
     return flow == Flow::Next && m_cancelRequested ? Flow::Cancel : flow;

@@ -5,6 +5,7 @@
 // cancel after the next stored row) happens on the calling thread, in line order.
 #include "analyzer/import/ImportHandler.h"
 #include "analyzer/import/LineReader.h"
+#include "analyzer/import/LogSpan.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/state/NotExtList.h"
 #include "common/ErrorReport.h"
@@ -62,6 +63,11 @@ public:
     // Makes the target's store, reads files in list order and ends the target
     // (a file: builds the indexes).
     ImportResult GetLogText(const QStringList &files);
+    // An appending import: each file is read as spans says (or not at all) and
+    // reported to it once its rows are in the sink; a store failure that is
+    // ignored then ends the import as an Abort, as it would leave rows the
+    // ledger does not know. spans outlives the driver.
+    void setSpanSource(LogSpanSource *spans) { m_spans = spans; }
 
 private:
     // StoreEnded: a failed write was ignored; no more rows are stored, the
@@ -74,6 +80,7 @@ private:
         qint64 stored;      // rows of this file given to the writer and not given up
         qint64 firstRow;    // rows committed before this file
         LogFileKind format; // the lines' format, set by the file check
+        std::optional<LogSpanEnd> end; // where the reading ended, when it read to the file's end
     };
 
     // Where the import goes after the handler's answer to a failure; none on
@@ -86,6 +93,9 @@ private:
     // result marked Aborted, the target abandoned (a file: left without indexes).
     ImportResult Aborted(ImportResult result) const;
     Flow readFile(FileState &file);
+    // The span of an appending import; none to leave the file unread (flow tells why).
+    std::optional<LogSpan> spanOf(FileState &file, Flow &flow);
+    Flow recordTaken(const FileState &file);
     Flow readLines(FileState &file, FileReadTask &task);
     Flow storeBatch(FileState &file, const RowBatch &batch);
     Flow storeRow(FileState &file, const LogRow &row, qint64 lineNumber, qint64 position);
@@ -104,6 +114,7 @@ private:
     std::unique_ptr<BatchPipe> m_pipe;
     qint64 m_fileLength = 0;
     bool m_cancelRequested = false;
+    LogSpanSource *m_spans = nullptr;
 };
 
 } // namespace quilvo

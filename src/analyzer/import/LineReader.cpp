@@ -11,11 +11,20 @@ constexpr qsizetype kBlock = 1024 * 1024;
 } // namespace
 
 LineReader::LineReader(const QString &path, LineEnding ending, qsizetype maxLineLength)
-    : m_path(path), m_file(path), m_ending(ending), m_maxLine(maxLineLength), m_buffer(kBlock)
+    : m_path(path), m_bytes(path), m_ending(ending), m_maxLine(maxLineLength), m_buffer(kBlock)
 {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, m_file.errorString()), FileErrorNumber(m_file));
-    m_length = m_file.size();
+    m_length = m_bytes.fileLength();
+}
+
+void LineReader::skipTo(qint64 offset, qint64 lineNumber)
+{
+    if (offset == 0)
+        return;
+    if (m_bytes.skip(offset) != offset)
+        throw StepError(QStringLiteral("cannot read %1: it ends before byte %2").arg(m_path).arg(offset));
+    m_bufferOffset = offset;
+    m_lineNumber = lineNumber;
+    m_startSeen = true;
 }
 
 LineReader::Next LineReader::next(std::string_view &line)
@@ -25,7 +34,7 @@ LineReader::Next LineReader::next(std::string_view &line)
         if (end >= 0)
             return takeLine(end, line);
         if (m_eof) {
-            if (m_pos == m_end && !m_discarding)
+            if ((m_pos == m_end && !m_discarding) || m_holdBack)
                 return Next::End;
             return takeLine(m_end, line);
         }
@@ -69,6 +78,7 @@ qsizetype LineReader::lineEndWidth(qsizetype end) const
 
 LineReader::Next LineReader::takeLine(qsizetype end, std::string_view &line)
 {
+    m_lastLineStart = m_bufferOffset + m_pos;
     char *begin = m_buffer.data() + m_pos;
     char *stop = m_buffer.data() + end;
     m_pos = end + lineEndWidth(end);
@@ -105,9 +115,7 @@ void LineReader::fill()
     }
     if (m_end == static_cast<qsizetype>(m_buffer.size()))
         m_buffer.resize(m_buffer.size() * 2);
-    const qint64 got = m_file.read(m_buffer.data() + m_end, static_cast<qint64>(m_buffer.size()) - m_end);
-    if (got < 0)
-        throw StepError(QStringLiteral("cannot read %1: %2").arg(m_path, m_file.errorString()), FileErrorNumber(m_file));
+    const qint64 got = m_bytes.read(m_buffer.data() + m_end, static_cast<qint64>(m_buffer.size()) - m_end);
     m_eof = got == 0;
     m_end += got;
     if (!m_startSeen && (m_end >= qsizetype(kUtf8ByteOrderMark.size()) || m_eof)) {

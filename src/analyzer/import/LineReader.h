@@ -1,6 +1,6 @@
 #pragma once
 // Splits a log file into lines by the line-ending setting, reading big blocks.
-#include <QFile>
+#include "analyzer/import/LogFileBytes.h"
 #include <QString>
 #include <string_view>
 #include <vector>
@@ -35,9 +35,17 @@ public:
     // Longest line kept by default; longer ones are skipped and reported as TooLong.
     static constexpr qsizetype kDefaultMaxLine = 16 * 1024 * 1024;
 
-    // Opens path for reading. Throws StepError when it cannot be opened. A
-    // UTF-8 byte-order mark at the file's start is passed over.
+    // Opens path for reading (a gzip file through zlib, LogFileBytes). Throws
+    // StepError when it cannot be opened. A UTF-8 byte-order mark at the
+    // file's start is passed over.
     LineReader(const QString &path, LineEnding ending, qsizetype maxLineLength = kDefaultMaxLine);
+
+    // Before the first next(): starts at offset, the start of line lineNumber + 1,
+    // as if the lines before it had been read. Throws StepError.
+    void skipTo(qint64 offset, qint64 lineNumber);
+    // A last line without its line end, which a log still being written may
+    // yet complete, is not returned: next() ends before it, position() at its start.
+    void holdBackHalfLine() { m_holdBack = true; }
 
     // Line: line holds the next line without its line end, a view into the
     // reader's buffer valid until the next call. TooLong: a line longer than
@@ -48,6 +56,10 @@ public:
     qint64 lineNumber() const { return m_lineNumber; }         // lines returned so far, 1-based number of the last one
     qint64 position() const { return m_bufferOffset + m_pos; } // bytes consumed, line ends included
     qint64 length() const { return m_length; }                 // file length in bytes when it was opened
+    // How far through the file's length() the reading is: position(), or for a gzip file the compressed bytes read.
+    qint64 progressPosition() const { return m_bytes.compressed() ? m_bytes.filePosition() : position(); }
+    qint64 lastLineStart() const { return m_lastLineStart; }    // where the line last returned began
+    bool compressed() const { return m_bytes.compressed(); }
     const QString &path() const { return m_path; }
 
 private:
@@ -60,7 +72,7 @@ private:
     std::string_view dropNuls(char *begin, char *end) const;
 
     QString m_path;
-    QFile m_file;
+    LogFileBytes m_bytes;
     LineEnding m_ending;
     qsizetype m_maxLine;
     std::vector<char> m_buffer;
@@ -70,6 +82,8 @@ private:
     qint64 m_bufferOffset = 0; // file offset of m_buffer[0]
     qint64 m_length = 0;
     qint64 m_lineNumber = 0;
+    qint64 m_lastLineStart = 0;
+    bool m_holdBack = false;
     bool m_eof = false;
     bool m_discarding = false; // inside a line that is too long
     bool m_startSeen = false;  // the file's first bytes were looked at for a byte-order mark

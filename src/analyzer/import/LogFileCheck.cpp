@@ -1,10 +1,10 @@
 #include "analyzer/import/LogFileCheck.h"
 #include "analyzer/import/ImportHandler.h"
 #include "analyzer/import/LineReader.h"
+#include "analyzer/import/LogFileBytes.h"
 #include "analyzer/import/W3cHeader.h"
 #include "common/AsciiText.h"
 #include "common/ErrorReport.h"
-#include <QFile>
 #include <array>
 #include <optional>
 #include <vector>
@@ -102,16 +102,12 @@ private:
 // The kind the first line that is not blank shows.
 LogFileKind FirstLineKind(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw StepError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()), FileErrorNumber(file));
+    LogFileBytes file(path);
     std::vector<char> block(64 * 1024);
     FirstLineScan scan;
     bool empty = true;
     for (;;) {
         const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
-        if (got < 0)
-            throw StepError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), FileErrorNumber(file));
         if (got == 0)
             break;
         const qint64 skip = empty ? ByteOrderMarkSize(std::string_view(block.data(), size_t(got))) : 0;

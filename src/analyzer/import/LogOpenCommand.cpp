@@ -31,7 +31,7 @@ QString FilterPattern(int fileTypInd)
 
 } // namespace
 
-LogOpenCommand::LogOpenCommand(MainWindowHost &main, AppendTarget append) : m_main(main), m_append(std::move(append)) {}
+LogOpenCommand::LogOpenCommand(MainWindowHost &main, ImportDestination append) : m_main(main), m_append(std::move(append)) {}
 
 const QStringList &LogOpenCommand::FileFilters()
 {
@@ -65,9 +65,18 @@ void LogOpenCommand::Run(LoadMode mode)
 
 bool LogOpenCommand::ChooseFiles()
 {
-    AnalyzerSettings &settings = m_main.settings();
+    const QStringList paths = AskForLogs(m_main, QStringLiteral("開く"));
+    if (paths.isEmpty())
+        return false;
+    m_main.state().FileList = paths;
+    return true;
+}
+
+QStringList LogOpenCommand::AskForLogs(MainWindowHost &main, const QString &title)
+{
+    AnalyzerSettings &settings = main.settings();
     OpenFileRequest request;
-    request.title = QStringLiteral("開く");
+    request.title = title;
     request.directory = settings.dataPath;
     request.filters = FileFilters();
     request.selectedFilter =
@@ -76,12 +85,31 @@ bool LogOpenCommand::ChooseFiles()
     request.multiple = true;
     const OpenFileAnswer answer = prompt().openFiles(request);
     if (answer.paths.isEmpty() || answer.paths.first().isEmpty())
-        return false;
+        return {};
     if (answer.selectedFilter >= 0 && answer.selectedFilter < FileFilters().size())
         settings.fileTypInd = answer.selectedFilter;
     settings.dataPath = PathPart(answer.paths.first(), PathMode::Directory);
-    m_main.state().FileList = answer.paths;
-    return true;
+    return answer.paths;
+}
+
+ImportOptions LogOpenCommand::OptionsOf(MainWindowHost &main, const QString &databasePath)
+{
+    const ApplicationState &state = main.state();
+    return {databasePath, state.UtcOffsetText, state.NotExtList, LineEndingFromSetting(main.settings().lineFeedTp)};
+}
+
+void LogOpenCommand::WithProgressDialog(MainWindowHost &main, const std::function<void(ImportHandler &handler)> &import)
+{
+    {
+        const DisabledWindow disabled(main.hostWindow());
+        const BusyPointer busy;
+        PrgFrm dialog(&main.hostWindow());
+        ProgressImportHandler handler(dialog, main.state().ReadCancel);
+        dialog.ShowCentred();
+        import(handler);
+    }
+    // The outcome says whether the import was cancelled; the flag has done its work.
+    main.state().ReadCancel = false;
 }
 
 ImportOutcome LogOpenCommand::Import()
@@ -91,20 +119,12 @@ ImportOutcome LogOpenCommand::Import()
     // The import writes over the working file: a left-over kept in it is gone.
     if (!target)
         state.KeepWorkingFile = false;
-    ImportOptions options{WorkingFilePath(state), state.UtcOffsetText, state.NotExtList,
-                          LineEndingFromSetting(m_main.settings().lineFeedTp)};
     ImportResult result;
-    {
-        const DisabledWindow disabled(m_main.hostWindow());
-        const BusyPointer busy;
-        PrgFrm dialog(&m_main.hostWindow());
-        ProgressImportHandler handler(dialog, state.ReadCancel);
-        dialog.ShowCentred();
+    WithProgressDialog(m_main, [&](ImportHandler &handler) {
+        ImportOptions options = OptionsOf(m_main, WorkingFilePath(state));
         result = target ? ImportDriver(std::move(options), *target, handler).GetLogText(state.FileList)
                         : ImportDriver(std::move(options), handler).GetLogText(state.FileList);
-    }
-    // The outcome says whether the import was cancelled; the flag has done its work.
-    state.ReadCancel = false;
+    });
     if (result.outcome == ImportOutcome::Aborted)
         return result.outcome;
     state.TotalRecords = result.totalRecords;

@@ -11,13 +11,15 @@
 
 namespace quilvo {
 
+class ImportHandler;
 class ImportTarget;
 class MainWindowHost;
+struct ImportOptions;
 enum class ImportOutcome;
 enum class LoadMode;
 
 // Where an import appends instead of making the working file anew.
-struct AppendTarget {
+struct ImportDestination {
     // The target, made when the import starts. Throws StepError.
     std::function<std::unique_ptr<ImportTarget>()> open;
     // After the import ended, complete or cancelled (the store holds what it
@@ -27,12 +29,20 @@ struct AppendTarget {
 
 class LogOpenCommand {
 public:
-    explicit LogOpenCommand(MainWindowHost &main, AppendTarget append = {});
+    explicit LogOpenCommand(MainWindowHost &main, ImportDestination append = {});
 
     void Run(LoadMode mode);
 
     // The file dialog's filters, in the order of FileTypInd.
     static const QStringList &FileFilters();
+    // The log files chosen in the file dialog titled title (empty when it was
+    // cancelled); remembers the filter and folder in the settings.
+    static QStringList AskForLogs(MainWindowHost &main, const QString &title);
+    // The import's options by the analyzer's state and settings, into databasePath.
+    static ImportOptions OptionsOf(MainWindowHost &main, const QString &databasePath);
+    // Runs import with the main window disabled and PrgFrm shown, its handler
+    // tied to the dialog and ReadCancel, which is cleared after it.
+    static void WithProgressDialog(MainWindowHost &main, const std::function<void(ImportHandler &handler)> &import);
 
 private:
     // False when the dialog was cancelled.
@@ -43,7 +53,7 @@ private:
     void Publish();
 
     MainWindowHost &m_main;
-    AppendTarget m_append;
+    ImportDestination m_append;
 };
 
 } // namespace quilvo

@@ -1,4 +1,5 @@
 #include "analyzer/logdb/DatabaseMerge.h"
+#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqliteCalls.h"
 #include "common/ErrorReport.h"
@@ -68,7 +69,7 @@ public:
         m_hasLogColumnNames = HasLogColumnNames(m_db.get(), "main", path);
     }
 
-    // Appends every row of WWW of the file at path, all or none. Throws StepError.
+    // Appends every row of WWW of the file at path and its ledger's entries, all or none. Throws StepError.
     void insertRowsOf(const QString &path)
     {
         const QString context = QStringLiteral("cannot insert the rows of %1").arg(path);
@@ -81,8 +82,13 @@ public:
         const auto detach = [this] { sqlite3_exec(m_db.get(), "DETACH DATABASE src", nullptr, nullptr, nullptr); };
         try {
             const bool byName = m_hasLogColumnNames && HasLogColumnNames(m_db.get(), "src", path);
+            ExecSql(m_db.get(), "BEGIN", context);
             ExecSql(m_db.get(), InsertRowsSql(byName).constData(), context);
+            MergeFileLedger(m_db.get(), "src", m_path);
+            ExecSql(m_db.get(), "COMMIT", context);
         } catch (...) {
+            if (!sqlite3_get_autocommit(m_db.get()))
+                sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             detach();
             throw;
         }

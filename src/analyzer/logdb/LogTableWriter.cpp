@@ -65,15 +65,26 @@ void LogTableWriter::InjectFailures(std::function<int(Write)> injector)
 LogTableWriter::LogTableWriter(const QString &path) : m_path(path)
 {
     SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
-    const QString context = QStringLiteral("cannot open the table WWW of %1 for loading").arg(path);
-    ExecSql(db.get(), loadSettings, context);
+    ExecSql(db.get(), loadSettings, QStringLiteral("cannot open the table WWW of %1 for loading").arg(path));
     MakeTimeIndex(db.get(), path);
-    SqliteStatement single = PrepareSql(db.get(), InsertSql(1).constData(), context);
-    SqliteStatement group = PrepareSql(db.get(), InsertSql(kGroupRows).constData(), context);
+    prepare(db.get());
+    m_db = db.release();
+}
+
+LogTableWriter::LogTableWriter(sqlite3 *db, const QString &path) : m_path(path), m_ownsDb(false)
+{
+    prepare(db);
+    m_db = db;
+}
+
+void LogTableWriter::prepare(sqlite3 *db)
+{
+    const QString context = QStringLiteral("cannot open the table WWW of %1 for loading").arg(m_path);
+    SqliteStatement single = PrepareSql(db, InsertSql(1).constData(), context);
+    SqliteStatement group = PrepareSql(db, InsertSql(kGroupRows).constData(), context);
     m_pending.reserve(kCommitRows);
     m_insert = single.release();
     m_insertGroup = group.release();
-    m_db = db.release();
 }
 
 LogTableWriter::~LogTableWriter()
@@ -85,7 +96,8 @@ LogTableWriter::~LogTableWriter()
     }
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_insertGroup);
-    sqlite3_close_v2(m_db);
+    if (m_ownsDb)
+        sqlite3_close_v2(m_db);
 }
 
 void LogTableWriter::append(const LogRow &row)
@@ -126,7 +138,8 @@ LogRow LogTableWriter::pendingRow(std::size_t i) const
 void LogTableWriter::writePending()
 {
     if (!m_inTransaction) {
-        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        // A savepoint: on its own a transaction, inside the owner's a part of it.
+        if (sqlite3_exec(m_db, "SAVEPOINT rows", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot add rows to %1").arg(m_path));
         m_inTransaction = true;
     }
@@ -164,7 +177,7 @@ void LogTableWriter::commit()
     writePending();
     if (const int code = injected(Write::Commit))
         fail(QStringLiteral("cannot store the rows in %1").arg(m_path), code);
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_db, "RELEASE rows", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot store the rows in %1").arg(m_path));
     m_inTransaction = false;
     m_committed += static_cast<qint64>(m_pending.size());
@@ -183,10 +196,11 @@ void LogTableWriter::fail(const QString &context, int injectedCode)
     const QString reason = injectedCode ? QString::fromUtf8(sqlite3_errstr(injectedCode))
                                         : QString::fromUtf8(sqlite3_errmsg(m_db));
     const int number = injectedCode ? injectedCode : sqlite3_extended_errcode(m_db);
-    // A failed statement or COMMIT may leave the transaction open; its
-    // rollback restores the file to the last commit.
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A failed statement or commit may leave the savepoint open; going back
+    // to it restores the file to the last commit (an engine that rolled the
+    // whole transaction back has left none).
+    if (m_inTransaction && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK TO rows; RELEASE rows", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_written = 0;
     throw StepError(QStringLiteral("%1: %2").arg(context, reason), number);

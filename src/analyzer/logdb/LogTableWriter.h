@@ -29,6 +29,10 @@ public:
     // Opens the database at path (made by MakeLogMdb) for loading and makes
     // its 接続日時 index where missing. Throws StepError.
     explicit LogTableWriter(const QString &path);
+    // Loads WWW of db (at path, for the messages), a connection its owner
+    // keeps open in a transaction of its own: the rows' commits are then
+    // savepoints inside it, which its owner commits or rolls back. Throws StepError.
+    LogTableWriter(sqlite3 *db, const QString &path);
     ~LogTableWriter() override; // commits the pending rows; a failure keeps the rows committed before
     LogTableWriter(const LogTableWriter &) = delete;
     LogTableWriter &operator=(const LogTableWriter &) = delete;
@@ -57,8 +61,11 @@ private:
     // Rolls the file back to the last commit and throws StepError.
     [[noreturn]] void fail(const QString &context, int injectedCode = 0);
 
+    void prepare(sqlite3 *db);
+
     QString m_path;
     sqlite3 *m_db = nullptr;
+    bool m_ownsDb = true;
     sqlite3_stmt *m_insert = nullptr;      // one row
     sqlite3_stmt *m_insertGroup = nullptr; // kGroupRows rows
     std::vector<PendingRow> m_pending;     // appended since the last commit

@@ -39,6 +39,8 @@ MainMenus::MainMenus(QMainWindow *window)
     mnuFile = AddMenu(window, "mnuFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
     mnuFileOpen =
         AddEntry(mnuFile, "mnuFileOpen", QStringLiteral("log形式ﾌｧｲﾙを開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileAppend = AddEntry(mnuFile, "mnuFileAppend", QStringLiteral("ﾛｸﾞの追加読込..."));
+    mnuFileAppend->setEnabled(false);
     mnuFileOpen2 = AddEntry(mnuFile, "mnuFileOpen2", QStringLiteral("mdb形式ﾌｧｲﾙを開く(&M)"));
     mnuFileConnect = AddEntry(mnuFile, "mnuFileConnect", QStringLiteral("ｻｰﾊﾞｰに接続(&C)..."));
     mnuFile->addSeparator();

@@ -15,7 +15,7 @@ struct MainMenus {
     explicit MainMenus(QMainWindow *window);
 
     QMenu *mnuFile;
-    QAction *mnuFileOpen, *mnuFileOpen2, *mnuFileConnect, *mnuFileSave, *mnuFileSaveAs, *mnuFileExit;
+    QAction *mnuFileOpen, *mnuFileAppend, *mnuFileOpen2, *mnuFileConnect, *mnuFileSave, *mnuFileSaveAs, *mnuFileExit;
 
     QMenu *mnuView;
     QAction *mnuViewDataWWW, *mnuViewPrivate, *mnuViewGlobal, *mnuViewDataWWW2, *mnuViewDataWWWErr;

@@ -5,6 +5,8 @@
 #include "analyzer/import/BackgroundTask.h"
 #include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportTexts.h"
+#include "analyzer/import/LogAppendCommand.h"
+#include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/logdb/RowSink.h"
 #include "analyzer/logdb/SafeFileCopy.h"
@@ -180,7 +182,16 @@ bool ServerCommands::CopyRows(const QString &target)
     return written;
 }
 
-AppendTarget ServerCommands::ImportTarget()
+void ServerCommands::AppendLogs()
+{
+    std::unique_ptr<AppendTarget> target;
+    RunWithErrorBox(kOpenErrorTitle,
+                    [&] { target = m_session->storeOpener(m_main.settings().serverTimeout)({})->appendTarget(); });
+    if (target)
+        LogAppendCommand(m_main, *target).Run();
+}
+
+ImportDestination ServerCommands::ImportTarget()
 {
     const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
     return {[open] { return open({})->importTarget(); }, [this] { ShowServerData(); }};

@@ -35,7 +35,9 @@ public:
     // The same into a file asked for, which becomes SaveFileName.
     void SaveAs();
     // The log import's target: the connected server's table, its totals shown after.
-    AppendTarget ImportTarget();
+    ImportDestination ImportTarget();
+    // ﾛｸﾞの追加読込 into the connected server: only what its ledger has not taken.
+    void AppendLogs();
 
 private:
     // The server's totals read and shown as a loaded file's; false when they could not be read.

@@ -4,7 +4,9 @@
 #include "analyzer/dbfiles/MdbOpenCommand.h"
 #include "analyzer/dbfiles/SaveCommands.h"
 #include "analyzer/dbfiles/WorkingFiles.h"
+#include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/logdb/FileAppendTarget.h"
 #include "analyzer/options/frmOptions.h"
 #include "analyzer/options/frmOptions2.h"
 #include "analyzer/output/CommonDialog.h"
@@ -36,6 +38,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 
 namespace quilvo {
@@ -162,6 +165,16 @@ void frmMain::LogOpen(LoadMode mode)
         LogOpenCommand(*this).Run(mode);
 }
 
+void frmMain::LogAppend()
+{
+    if (m_server) {
+        m_serverCommands->AppendLogs();
+        return;
+    }
+    FileAppendTarget target(m_state.DbName);
+    LogAppendCommand(*this, target).Run();
+}
+
 void frmMain::MdbOpen(LoadMode mode)
 {
     m_serverCommands->OpenFileInstead([this, mode] { MdbOpenCommand(*this).Run(mode); });
@@ -186,6 +199,12 @@ void frmMain::EndProcess()
 void frmMain::ConnectFileAndViewMenus()
 {
     connect(m_menus.mnuFileOpen, &QAction::triggered, this, [this] { LogOpen(LoadMode::Interactive); });
+    connect(m_menus.mnuFileAppend, &QAction::triggered, this, [this] { LogAppend(); });
+    // Logs are added in place only to a saved file opened as it is or a server, never to a working file.
+    connect(m_menus.mnuFile, &QMenu::aboutToShow, this, [this] {
+        m_menus.mnuFileAppend->setEnabled(m_state.DataState == DataSource::SavedFile ||
+                                          m_state.DataState == DataSource::Server);
+    });
     connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
     connect(m_menus.mnuFileConnect, &QAction::triggered, this,
             [this] { m_serverCommands->Connect([this] { return ConnectServer(); }); });

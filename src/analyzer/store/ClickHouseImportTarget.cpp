@@ -8,7 +8,14 @@
 namespace quilvo {
 
 ClickHouseImportTarget::ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck)
-    : m_endpoint(endpoint), m_cancelCheck(std::move(cancelCheck)), m_client(endpoint), m_table(endpoint)
+    : ClickHouseImportTarget(endpoint, std::move(cancelCheck), {})
+{
+}
+
+ClickHouseImportTarget::ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck,
+                                               MoveIn moveIn)
+    : m_endpoint(endpoint), m_cancelCheck(std::move(cancelCheck)), m_client(endpoint), m_table(endpoint),
+      m_moveIn(std::move(moveIn))
 {
     m_client.setCancelCheck(m_cancelCheck);
 }
@@ -48,7 +55,10 @@ std::optional<LogPeriod> ClickHouseImportTarget::finish()
     }
     // Every row is staged: from here the import completes, an interrupt no longer takes it back halfway.
     m_client.setCancelCheck({});
-    m_table.moveRowsOf(m_client, m_stage);
+    if (m_moveIn)
+        m_moveIn(m_client, m_stage);
+    else
+        m_table.moveRowsOf(m_client, m_stage);
     m_table.drop(m_client, m_stage);
     m_stage.clear();
     return ReadClickHousePeriod(m_client, "SELECT toString(min(`接続日時`)), toString(max(`接続日時`)), count() FROM " +

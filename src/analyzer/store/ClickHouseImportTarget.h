@@ -21,6 +21,9 @@ public:
     // cancelCheck (empty: none) ends its requests, the INSERT's sender's
     // too, from which thread it is asked (ClickHouseClient::setCancelCheck).
     explicit ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck = {});
+    // How finish() brings the staged rows in: by default ClickHouseTable::moveRowsOf.
+    using MoveIn = std::function<void(ClickHouseClient &client, const QString &stage)>;
+    ClickHouseImportTarget(const ClickHouseEndpoint &endpoint, std::function<bool()> cancelCheck, MoveIn moveIn);
     ~ClickHouseImportTarget() override;
 
     QString location() const override { return m_client.location(); }
@@ -35,6 +38,7 @@ private:
     std::function<bool()> m_cancelCheck;
     ClickHouseClient m_client;
     ClickHouseTable m_table;
+    MoveIn m_moveIn;
     QString m_stage; // empty until create()
     std::unique_ptr<ClickHouseInsertStream> m_stream;
 };

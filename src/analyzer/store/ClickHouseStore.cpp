@@ -1,6 +1,7 @@
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/store/ClickHouseCondition.h"
+#include "analyzer/store/ClickHouseAppendTarget.h"
 #include "analyzer/store/ClickHouseImportTarget.h"
 #include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/store/ClickHouseTable.h"
@@ -86,6 +87,11 @@ public:
     std::unique_ptr<ImportTarget> importTarget() override
     {
         return std::make_unique<ClickHouseImportTarget>(m_endpoint, m_cancelCheck);
+    }
+
+    std::unique_ptr<AppendTarget> appendTarget() override
+    {
+        return std::make_unique<ClickHouseAppendTarget>(m_endpoint, m_cancelCheck);
     }
 
     void setCancelCheck(CancelCheck check) override

@@ -139,21 +139,26 @@ void ClickHouseTable::moveRowsOf(ClickHouseClient &client, const QString &stage)
                        qualified(stage));
         return;
     }
+    attachPartitions(client, stage, storageName());
+}
+
+void ClickHouseTable::attachPartitions(ClickHouseClient &client, const QString &from, const QString &into) const
+{
     const auto partitions =
         ClickHouseRows(client, "SELECT DISTINCT partition FROM system.parts WHERE active AND database = " +
-                                   ClickHouseString(m_endpoint.database) + " AND table = " + ClickHouseString(stage));
+                                   ClickHouseString(m_endpoint.database) + " AND table = " + ClickHouseString(from));
     // Every month in one statement: the server runs it to its end even when the importing process dies
     // during it, so no kill leaves some months of an import in WWW and the others out.
     std::string attach;
     for (const auto &row : partitions) {
         // toYYYYMM gives a number: the partition's text is its value.
         if (row.size() != 1 || row[0].empty() || row[0].find_first_not_of("0123456789") != std::string::npos)
-            throw StepError(QStringLiteral("unexpected partition of the staged rows"));
+            throw StepError(QStringLiteral("unexpected partition of the table %1").arg(from));
         attach += (attach.empty() ? " ATTACH PARTITION " : ", ATTACH PARTITION ") + row[0] + " FROM " +
-                  qualified(stage);
+                  qualified(from);
     }
     if (!attach.empty())
-        client.execute("ALTER TABLE " + qualified(storageName()) + attach);
+        client.execute("ALTER TABLE " + qualified(into) + attach);
 }
 
 } // namespace quilvo

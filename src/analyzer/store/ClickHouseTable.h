@@ -53,6 +53,10 @@ public:
     // the rows are sent to their shards through WWW, waiting until each
     // shard holds them. Throws StepError.
     void moveRowsOf(ClickHouseClient &client, const QString &stage) const;
+    // Attaches every partition of the MergeTree table from into into (one
+    // server; the same structure), in one statement: the parts are shared, no
+    // row is copied. Throws StepError.
+    void attachPartitions(ClickHouseClient &client, const QString &from, const QString &into) const;
 
 private:
     void createTables(ClickHouseClient &client, const std::string &onCluster) const;

@@ -1,6 +1,7 @@
 #include "analyzer/store/FileStore.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ViewMeasures.h"
+#include "analyzer/logdb/FileAppendTarget.h"
 #include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/logdb/LogDatabase.h"
 #include "analyzer/tally/CrossTally.h"
@@ -169,6 +170,11 @@ void FileStore::setCancelCheck(CancelCheck check)
 std::unique_ptr<ImportTarget> FileStore::importTarget()
 {
     return std::make_unique<FileImportTarget>(m_path);
+}
+
+std::unique_ptr<AppendTarget> FileStore::appendTarget()
+{
+    return std::make_unique<FileAppendTarget>(m_path);
 }
 
 } // namespace quilvo

@@ -21,6 +21,7 @@
 
 namespace quilvo {
 
+class AppendTarget;
 class ImportTarget;
 
 // One stored row as bytes, handed to a visitor while the rows stream: its
@@ -66,6 +67,8 @@ public:
 
     // An import that appends to this store (a file: makes it anew, as today's import does).
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
+    // An import that adds to this store, only what its ledger has not taken yet.
+    virtual std::unique_ptr<AppendTarget> appendTarget() = 0;
 
     // setCancelCheck (StoreTallies) ends an import target made after it too.
 };

@@ -1,0 +1,52 @@
+#include "analyzer/import/LogAppendCommand.h"
+#include "analyzer/import/AppendSummary.h"
+#include "analyzer/import/CommandSteps.h"
+#include "analyzer/import/ImportTexts.h"
+#include "analyzer/import/LogOpenCommand.h"
+#include "analyzer/logdb/AppendTarget.h"
+#include "analyzer/state/ApplicationState.h"
+#include "analyzer/state/MainWindowHost.h"
+#include "common/General.h"
+
+namespace quilvo {
+
+namespace {
+constexpr int kInformationOk = 40;
+} // namespace
+
+LogAppendCommand::LogAppendCommand(MainWindowHost &main, AppendTarget &target) : m_main(main), m_target(target) {}
+
+void LogAppendCommand::Run()
+{
+    // An open list keeps a cursor on the file, whose read lock the commit would wait for.
+    if (!CloseDataWindows(m_main))
+        return;
+    RunWithErrorBox(kOpenErrorTitle, [this] {
+        const QStringList files = LogOpenCommand::AskForLogs(m_main, kAppendTitle);
+        if (files.isEmpty())
+            return;
+        const AppendResult result = Append(files);
+        if (result.import.outcome != ImportOutcome::Completed)
+            return;
+        ShowMsg(kAppendTitle, AppendSummaryText(result), kInformationOk);
+        m_main.RunAllAddressView();
+    });
+}
+
+AppendResult LogAppendCommand::Append(const QStringList &files)
+{
+    AppendResult result;
+    LogOpenCommand::WithProgressDialog(m_main, [&](ImportHandler &handler) {
+        result = AppendImport(m_target, LogOpenCommand::OptionsOf(m_main, QString()), handler).run(files);
+    });
+    ApplicationState &state = m_main.state();
+    if (result.import.outcome != ImportOutcome::Completed)
+        return result;
+    state.TotalRecords += result.import.storedRows;
+    if (result.import.period)
+        state.LogPeriod = result.import.period;
+    m_main.SetRecordText(RecordCountText(state.LogPeriod, state.TotalRecords));
+    return result;
+}
+
+} // namespace quilvo
