@@ -167,10 +167,10 @@ void ClickHouseStoreTest::abandonedStagesDropped()
     ClickHouseClient client(endpoint);
     const ClickHouseTable table(endpoint);
     table.create(client);
-    for (const char *name : {"WWW_stage_dead", "WWW_stage_busy", "WWW_stagehand"})
+    for (const char *name : {"WWW_stage_dead", "WWW_stage_busy", "WWW_stagehand", "QuilvoImports_stage_dead"})
         table.createLike(client, QString::fromLatin1(name));
     const std::string names = "SELECT name FROM system.tables WHERE database = 'leftovers' ORDER BY name";
-    const std::string all = "WWW\nWWW_stage_busy\nWWW_stage_dead\nWWW_stagehand\n";
+    const std::string all = "QuilvoImports_stage_dead\nWWW\nWWW_stage_busy\nWWW_stage_dead\nWWW_stagehand\n";
     QTest::qWait(2'100); // the server keeps its times to the second
     // Rows written into one stage now, as a running import's insert writes them.
     client.execute("INSERT INTO leftovers.WWW_stage_busy (" + ClickHouseTable::ColumnList() +

@@ -1,4 +1,5 @@
 #include "analyzer/store/ClickHouseTable.h"
+#include "analyzer/logdb/LedgerEntry.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/store/ClickHouseRows.h"
@@ -119,8 +120,10 @@ void ClickHouseTable::dropAbandonedStages(ClickHouseClient &client, std::chrono:
     const std::string before = "now() - " + std::to_string(olderThan.count());
     // 18.16 lists no HTTP insert among its running queries: a stage whose import runs is told by its newest part.
     const auto stages = ClickHouseRows(
-        client, "SELECT name FROM system.tables WHERE database = " + database + " AND startsWith(name, " +
-                    ClickHouseString(std::string(kStagePrefix)) + ") AND metadata_modification_time < " + before +
+        client, "SELECT name FROM system.tables WHERE database = " + database + " AND (startsWith(name, " +
+                    ClickHouseString(std::string(kStagePrefix)) + ") OR startsWith(name, " +
+                    ClickHouseString(std::string(kLedgerTable) + "_stage_") + ")) AND metadata_modification_time < " +
+                    before +
                     " AND name NOT IN (SELECT table FROM system.parts WHERE database = " + database +
                     " AND modification_time >= " + before + ")");
     for (const auto &stage : stages) {

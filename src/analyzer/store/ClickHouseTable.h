@@ -43,7 +43,7 @@ public:
     // A MergeTree table like WWW's storage named name, on the connected server. Throws StepError.
     void createLike(ClickHouseClient &client, const QString &name) const;
     void drop(ClickHouseClient &client, const QString &name) const;
-    // Drops the stages (kStagePrefix) that imports killed before their end
+    // Drops the stages (kStagePrefix, and an append's ledger stages) that imports killed before their end
     // left behind: made longer than olderThan ago, and no rows written into
     // them since (a running import's insert writes a part of its stage at
     // least every million rows). Throws StepError.
