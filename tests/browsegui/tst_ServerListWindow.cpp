@@ -9,6 +9,7 @@
 #include "analyzer/browse/ListControlPanel.h"
 #include "analyzer/browse/ListWindowText.h"
 #include "analyzer/browse/LogListModel.h"
+#include "analyzer/browse/PeriodSelection.h"
 #include "analyzer/browse/ServerWait.h"
 #include "analyzer/browse/TargetFilter.h"
 #include "analyzer/browse/ViewConditions.h"
@@ -82,6 +83,8 @@ private slots:
     void cleanup();
     void viewsEqualTheFiles_data();
     void viewsEqualTheFiles();
+    void narrowedViewsEqualTheFiles_data();
+    void narrowedViewsEqualTheFiles();
     void headerSortEqualsTheFiles();
     void csvEqualsTheFiles();
     void stoppedReadKeepsTheRows();
@@ -92,6 +95,7 @@ private slots:
 
 private:
     frmDataGrid *Open(Side &side, ViewKind kind, AccessFilter filter);
+    frmDataGrid *Open(Side &side, ViewKind kind, const ViewConditionInputs &inputs);
     // The shown text of a cell, read from the server first where not at hand.
     static QString Cell(frmDataGrid &w, int row, int column);
     static void CompareRows(frmDataGrid &file, frmDataGrid &server);
@@ -143,10 +147,15 @@ void tst_ServerListWindow::cleanup()
 
 frmDataGrid *tst_ServerListWindow::Open(Side &side, ViewKind kind, AccessFilter filter)
 {
-    accessFilter = filter;
     ViewConditionInputs inputs;
     inputs.filter = filter;
-    view.ViewQuery(kind) = ViewQueryRow::ForCondition(BuildKindCondition(kind, inputs).condition);
+    return Open(side, kind, inputs);
+}
+
+frmDataGrid *tst_ServerListWindow::Open(Side &side, ViewKind kind, const ViewConditionInputs &inputs)
+{
+    accessFilter = inputs.filter;
+    view.ViewQuery(kind) = ViewQueryRow::ForCondition(BuildViewCondition(kind, inputs, view).condition);
     auto *w = new frmDataGrid(*side.context);
     w->OpenView(kind);
     area.addSubWindow(w)->showNormal();
@@ -203,6 +212,59 @@ void tst_ServerListWindow::viewsEqualTheFiles()
         w->panel()->cmbTarget[1]->setEditText(QStringLiteral("/a/*"));
         w->Refresh();
     }
+    QCOMPARE(serverWindow->windowTitle(), fileWindow->windowTitle());
+    CompareRows(*fileWindow, *serverWindow);
+}
+
+// The views that narrow by a typed address or a period with weekdays.
+void tst_ServerListWindow::narrowedViewsEqualTheFiles_data()
+{
+    QTest::addColumn<ViewKind>("kind");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<MatchSense>("sense");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("weekday"); // 1 Sunday .. 7 Saturday; 0: every day
+    const QString none;
+    QTest::newRow("address host.*, letter case folded")
+        << ViewKind::SpecifiedAddress << QStringLiteral("host.*") << MatchSense::Including << none << none << 0;
+    QTest::newRow("address not 10.*")
+        << ViewKind::SpecifiedAddress << QStringLiteral("10.*") << MatchSense::Excluding << none << none << 0;
+    QTest::newRow("the second day") << ViewKind::AllAddresses << none << MatchSense::Including
+                                    << QStringLiteral("2021-03-02") << QStringLiteral("2021-03-02") << 0;
+    QTest::newRow("errors on Mondays") << ViewKind::AccessErrors << none << MatchSense::Including
+                                       << QStringLiteral("2021-03-01") << QStringLiteral("2021-03-02") << 2;
+}
+
+void tst_ServerListWindow::narrowedViewsEqualTheFiles()
+{
+    QFETCH(ViewKind, kind);
+    QFETCH(QString, address);
+    QFETCH(MatchSense, sense);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, weekday);
+    ViewConditionInputs inputs;
+    inputs.specified = {address, sense, address};
+    if (first.isEmpty()) {
+        view.SetWholePeriod();
+    } else {
+        WeekdayBoxes boxes{};
+        boxes.fill(weekday == 0);
+        boxes[size_t(weekday)] = true;
+        PeriodRun run;
+        run.selection.StartPos = 0;
+        run.selection.EndPos = 1;
+        run.condition = MakePeriodCondition(QDate::fromString(first, Qt::ISODate),
+                                            QDate::fromString(last, Qt::ISODate), boxes);
+        view.ApplyPeriod(run);
+    }
+    frmDataGrid *fileWindow = Open(file, kind, inputs);
+    const qint64 fileCount = view.ViewQuery(kind).RecordCount;
+    frmDataGrid *serverWindow = Open(onServer, kind, inputs);
+    view.SetWholePeriod();
+    QVERIFY2(fileCount > 0 && fileCount < kRows, qPrintable(QString::number(fileCount)));
+    QCOMPARE(view.ViewQuery(kind).RecordCount, fileCount);
     QCOMPARE(serverWindow->windowTitle(), fileWindow->windowTitle());
     CompareRows(*fileWindow, *serverWindow);
 }
