@@ -122,6 +122,8 @@ private slots:
     void saveCancelledLeavesTarget();
     void importAppendsOnce();
     void appendTakesOnlyWhatIsNew();
+    void importKeepsWindowAliveWhileServerSilent_data();
+    void importKeepsWindowAliveWhileServerSilent();
     void fileOpenEndsConnection();
 
 private:
@@ -355,6 +357,53 @@ void TestFrmMainServer::appendTakesOnlyWhatIsNew()
         QCOMPARE(f.state.TotalRecords, before + 2);
         QCOMPARE(f.state.DataState, DataSource::Server);
     }
+}
+
+// A server that says nothing for two seconds during an import (log形式ﾌｧｲﾙを
+//開く, ﾛｸﾞの追加読込): the window's event loop runs on meanwhile, and the rows
+// arrive once the server answers again.
+void TestFrmMainServer::importKeepsWindowAliveWhileServerSilent_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("log形式ﾌｧｲﾙを開く") << false;
+    QTest::newRow("ﾛｸﾞの追加読込") << true;
+}
+
+void TestFrmMainServer::importKeepsWindowAliveWhileServerSilent()
+{
+    QFETCH(bool, append);
+    Fixture f;
+    const auto window = Connected(f);
+    QVERIFY(window);
+    const qint64 before = OpenClickHouseStore(m_server->endpoint())->countRecords({});
+    const QString log = f.env.dir() + QStringLiteral("silent.log");
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(append ? "10.2.2.1 - - [05/Mar/2026:10:00:00 +0000] \"GET /quiet.htm HTTP/1.1\" 200 10\n"
+                          : "10.2.2.2 - - [06/Mar/2026:10:00:00 +0000] \"GET /quiet.htm HTTP/1.1\" 200 10\n");
+    }
+    f.prompt.messageAnswers << Ok; // 現在作業中のﾃﾞｰﾀを閉じます。
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    m_server->pause();
+    QTimer::singleShot(2'000, [this] { m_server->resume(); });
+    clock.start(100);
+    if (append) {
+        f.prompt.fileAnswers.enqueue({{log}, 0});
+        emit window->menus().mnuFile->aboutToShow();
+        window->menus().mnuFileAppend->trigger();
+    } else {
+        f.state.FileList = QStringList{log};
+        window->LogOpen(LoadMode::CommandLine);
+    }
+    clock.stop();
+    m_server->resume();
+    // Twenty ticks in the two silent seconds: the window kept answering.
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    QCOMPARE(OpenClickHouseStore(m_server->endpoint())->countRecords({}), before + 1);
+    QCOMPARE(f.state.DataState, DataSource::Server);
 }
 
 // A database file opened while connected replaces the server: the file's

@@ -1,6 +1,7 @@
 #include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/import/AppendSummary.h"
 #include "analyzer/import/CommandSteps.h"
+#include "analyzer/import/ImportOffThread.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/logdb/AppendTarget.h"
@@ -14,7 +15,10 @@ namespace {
 constexpr int kInformationOk = 40;
 } // namespace
 
-LogAppendCommand::LogAppendCommand(MainWindowHost &main, AppendTarget &target) : m_main(main), m_target(target) {}
+LogAppendCommand::LogAppendCommand(MainWindowHost &main, AppendTarget &target, bool acrossNetwork)
+    : m_main(main), m_target(target), m_acrossNetwork(acrossNetwork)
+{
+}
 
 void LogAppendCommand::Run()
 {
@@ -36,8 +40,15 @@ void LogAppendCommand::Run()
 AppendResult LogAppendCommand::Append(const QStringList &files)
 {
     AppendResult result;
+    ImportOptions options = LogOpenCommand::OptionsOf(m_main, QString());
+    const auto append = [&](ImportHandler &handler) {
+        result = AppendImport(m_target, std::move(options), handler).run(files);
+    };
     LogOpenCommand::WithProgressDialog(m_main, [&](ImportHandler &handler) {
-        result = AppendImport(m_target, LogOpenCommand::OptionsOf(m_main, QString()), handler).run(files);
+        if (m_acrossNetwork)
+            RunImportOffThread(handler, append);
+        else
+            append(handler);
     });
     ApplicationState &state = m_main.state();
     if (result.import.outcome != ImportOutcome::Completed)

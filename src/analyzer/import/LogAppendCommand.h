@@ -14,8 +14,9 @@ struct AppendResult;
 
 class LogAppendCommand {
 public:
-    // target outlives the command.
-    LogAppendCommand(MainWindowHost &main, AppendTarget &target);
+    // target outlives the command. acrossNetwork (a server's): the import runs
+    // off the window's thread (RunImportOffThread).
+    LogAppendCommand(MainWindowHost &main, AppendTarget &target, bool acrossNetwork = false);
 
     // Closes the data windows (asking first), asks for the logs, adds them,
     // shows the completion message and the all-address view.
@@ -26,6 +27,7 @@ public:
 private:
     MainWindowHost &m_main;
     AppendTarget &m_target;
+    bool m_acrossNetwork;
 };
 
 } // namespace quilvo

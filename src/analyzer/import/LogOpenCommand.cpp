@@ -1,6 +1,7 @@
 #include "analyzer/import/LogOpenCommand.h"
 #include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportDriver.h"
+#include "analyzer/import/ImportOffThread.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/PrgFrm.h"
 #include "analyzer/import/ProgressImportHandler.h"
@@ -115,16 +116,24 @@ void LogOpenCommand::WithProgressDialog(MainWindowHost &main, const std::functio
 ImportOutcome LogOpenCommand::Import()
 {
     ApplicationState &state = m_main.state();
-    const std::unique_ptr<ImportTarget> target = m_append.open ? m_append.open() : nullptr;
-    // The import writes over the working file: a left-over kept in it is gone.
-    if (!target)
-        state.KeepWorkingFile = false;
     ImportResult result;
-    WithProgressDialog(m_main, [&](ImportHandler &handler) {
-        ImportOptions options = OptionsOf(m_main, WorkingFilePath(state));
-        result = target ? ImportDriver(std::move(options), *target, handler).GetLogText(state.FileList)
-                        : ImportDriver(std::move(options), handler).GetLogText(state.FileList);
-    });
+    ImportOptions options = OptionsOf(m_main, WorkingFilePath(state));
+    const QStringList files = state.FileList;
+    if (m_append.open) {
+        // A server's table: the import runs off the window's thread, its target made there too.
+        WithProgressDialog(m_main, [&](ImportHandler &handler) {
+            RunImportOffThread(handler, [&](ImportHandler &relay) {
+                const std::unique_ptr<ImportTarget> target = m_append.open();
+                result = ImportDriver(std::move(options), *target, relay).GetLogText(files);
+            });
+        });
+    } else {
+        // The import writes over the working file: a left-over kept in it is gone.
+        state.KeepWorkingFile = false;
+        WithProgressDialog(m_main, [&](ImportHandler &handler) {
+            result = ImportDriver(std::move(options), handler).GetLogText(files);
+        });
+    }
     if (result.outcome == ImportOutcome::Aborted)
         return result.outcome;
     state.TotalRecords = result.totalRecords;

@@ -6,7 +6,6 @@
 #include "analyzer/import/CommandSteps.h"
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/LogAppendCommand.h"
-#include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/logdb/FileImportTarget.h"
 #include "analyzer/logdb/RowSink.h"
 #include "analyzer/logdb/SafeFileCopy.h"
@@ -14,6 +13,8 @@
 #include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
+#include "analyzer/store/ClickHouseAppendTarget.h"
+#include "analyzer/store/ClickHouseImportTarget.h"
 #include "analyzer/store/ClickHouseServerList.h"
 #include "analyzer/store/StoreRowCopy.h"
 #include "common/ErrorReport.h"
@@ -184,17 +185,17 @@ bool ServerCommands::CopyRows(const QString &target)
 
 void ServerCommands::AppendLogs()
 {
-    std::unique_ptr<AppendTarget> target;
-    RunWithErrorBox(kOpenErrorTitle,
-                    [&] { target = m_session->storeOpener(m_main.settings().serverTimeout)({})->appendTarget(); });
-    if (target)
-        LogAppendCommand(m_main, *target).Run();
+    // Made without a request: the import's thread makes its first.
+    ClickHouseAppendTarget target(m_session->endpoint(m_main.settings().serverTimeout), {});
+    LogAppendCommand(m_main, target, true).Run();
 }
 
 ImportDestination ServerCommands::ImportTarget()
 {
-    const auto open = m_session->storeOpener(m_main.settings().serverTimeout);
-    return {[open] { return open({})->importTarget(); }, [this] { ShowServerData(); }};
+    return {[endpoint = m_session->endpoint(m_main.settings().serverTimeout)] {
+                return std::make_unique<ClickHouseImportTarget>(endpoint);
+            },
+            [this] { ShowServerData(); }};
 }
 
 } // namespace quilvo

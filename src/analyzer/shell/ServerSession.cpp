@@ -11,13 +11,20 @@ ServerSession::ServerSession(ServerConnection connection, std::unique_ptr<Server
 
 ServerSession::~ServerSession() = default;
 
-ServerSession::StoreOpener ServerSession::storeOpener(int timeoutSeconds) const
+ClickHouseEndpoint ServerSession::endpoint(int timeoutSeconds) const
 {
     ClickHouseEndpoint endpoint = m_connection.endpoint;
     endpoint.readTimeout = std::chrono::seconds(timeoutSeconds);
     // Connecting waits no longer than an answer would.
     endpoint.connectTimeout = std::min(endpoint.connectTimeout, endpoint.readTimeout);
-    return [endpoint](const CancelCheck &check) { return OpenClickHouseStore(endpoint, check); };
+    return endpoint;
+}
+
+ServerSession::StoreOpener ServerSession::storeOpener(int timeoutSeconds) const
+{
+    return [endpoint = endpoint(timeoutSeconds)](const CancelCheck &check) {
+        return OpenClickHouseStore(endpoint, check);
+    };
 }
 
 StoreTalliesOpener ServerSession::talliesOpener(int timeoutSeconds) const

@@ -24,6 +24,9 @@ public:
     // timeout of timeoutSeconds and the cancel check given. The returned
     // function holds a copy of the endpoint and outlives this session safely.
     // Throws StepError.
+    // The server's endpoint with a read timeout of timeoutSeconds (and a
+    // connect timeout no longer), password included: in memory only.
+    ClickHouseEndpoint endpoint(int timeoutSeconds) const;
     using StoreOpener = std::function<std::unique_ptr<LogStore>(const CancelCheck &check)>;
     StoreOpener storeOpener(int timeoutSeconds) const;
     // The same for the tally windows.
