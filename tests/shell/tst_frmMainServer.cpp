@@ -11,6 +11,7 @@
 #include "analyzer/browse/frmDataGrid.h"
 #include "analyzer/connect/frmConnect.h"
 #include "analyzer/shell/MainStatusBar.h"
+#include "analyzer/state/AnalyzerSettings.h"
 #include "analyzer/shell/MainToolBar.h"
 #include "analyzer/store/ClickHouseStore.h"
 #include "analyzer/store/FileStore.h"
@@ -124,6 +125,7 @@ private slots:
     void appendTakesOnlyWhatIsNew();
     void importKeepsWindowAliveWhileServerSilent_data();
     void importKeepsWindowAliveWhileServerSilent();
+    void importReportsServerSilentPastTimeout();
     void fileOpenEndsConnection();
 
 private:
@@ -404,6 +406,44 @@ void TestFrmMainServer::importKeepsWindowAliveWhileServerSilent()
     QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
     QCOMPARE(OpenClickHouseStore(m_server->endpoint())->countRecords({}), before + 1);
     QCOMPARE(f.state.DataState, DataSource::Server);
+}
+
+// A server silent past the read timeout during an import: the error report
+// comes (asked on the window's thread while the import waits on its own),
+// the window answered meanwhile, and the server's table is as it was.
+void TestFrmMainServer::importReportsServerSilentPastTimeout()
+{
+    Fixture f;
+    f.store.Write(QLatin1String(settings::kSettings), QStringLiteral("ServerTimeout"), QStringLiteral("2"));
+    const auto window = Connected(f);
+    QVERIFY(window);
+    const qint64 before = OpenClickHouseStore(m_server->endpoint())->countRecords({});
+    const QString log = f.env.dir() + QStringLiteral("never.log");
+    {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10.3.3.3 - - [07/Mar/2026:10:00:00 +0000] \"GET /never.htm HTTP/1.1\" 200 10\n");
+    }
+    f.prompt.messageAnswers << Ok << Abort; // 現在作業中のﾃﾞｰﾀを閉じます。, then the report
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    m_server->pause();
+    clock.start(100);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    f.state.FileList = QStringList{log};
+    window->LogOpen(LoadMode::CommandLine);
+    clock.stop();
+    m_server->resume();
+    QVERIFY2(elapsed.elapsed() < 12'000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(ticks >= 15, qPrintable(QString::number(ticks)));
+    QVERIFY2(f.prompt.messages.size() >= 2, qPrintable(QString::number(f.prompt.messages.size())));
+    QCOMPARE(f.prompt.messages[1].title, QStringLiteral("実行時ｴﾗｰが発生しました"));
+    QCOMPARE(f.prompt.messages[1].buttons, MsgButtons::AbortRetryIgnore);
+    QVERIFY2(f.prompt.messages[1].text.contains(QStringLiteral("did not answer within 2 s")),
+             qPrintable(f.prompt.messages[1].text));
+    QCOMPARE(OpenClickHouseStore(m_server->endpoint())->countRecords({}), before);
 }
 
 // A database file opened while connected replaces the server: the file's
