@@ -47,6 +47,11 @@ const char *CauseWords(ErrorCause cause)
         return "cannot open the file";
     case ErrorCause::Unknown:
     case ErrorCause::InDescription:
+    // A server's failure: its description says what went wrong in the CLI's words already.
+    case ErrorCause::ServerUnreachable:
+    case ErrorCause::ServerSilent:
+    case ErrorCause::ServerRefused:
+    case ErrorCause::ServerBroken:
         break;
     }
     return nullptr;

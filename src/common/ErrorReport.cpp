@@ -36,6 +36,14 @@ QString UserWords(ErrorCause cause)
         return QStringLiteral("このコマンドを実行するのに十分な記憶域がありません。");
     case ErrorCause::CannotOpen:
         return QStringLiteral("システムは指定されたデバイスまたはファイルを開くことができません。");
+    case ErrorCause::ServerUnreachable:
+        return QStringLiteral("ｻｰﾊﾞｰに接続できません。");
+    case ErrorCause::ServerSilent:
+        return QStringLiteral("ｻｰﾊﾞｰから応答がありません。");
+    case ErrorCause::ServerRefused:
+        return QStringLiteral("ｻｰﾊﾞｰが要求を拒否しました。");
+    case ErrorCause::ServerBroken:
+        return QStringLiteral("ｻｰﾊﾞｰとの接続が切れました。");
     case ErrorCause::Unknown:
     case ErrorCause::InDescription:
         break;
@@ -66,6 +74,14 @@ ErrorCause CauseOfError(int number)
         return ErrorCause::NotADatabase;
     case file_error::kCauseInDescription:
         return ErrorCause::InDescription;
+    case file_error::kServerUnreachable:
+        return ErrorCause::ServerUnreachable;
+    case file_error::kServerSilent:
+        return ErrorCause::ServerSilent;
+    case file_error::kServerRefused:
+        return ErrorCause::ServerRefused;
+    case file_error::kServerBroken:
+        return ErrorCause::ServerBroken;
     default:
         break;
     }

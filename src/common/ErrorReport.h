@@ -23,6 +23,11 @@ inline constexpr int kPathNotFound = 76;
 // The description already names the cause in the user's words (a step with
 // a cause of its own, such as a damaged index): the report shows it as it is.
 inline constexpr int kCauseInDescription = -1;
+// A server across the network (the description tells which and how).
+inline constexpr int kServerUnreachable = -2; // no connection could be made
+inline constexpr int kServerSilent = -3;      // no answer within the read timeout
+inline constexpr int kServerRefused = -4;     // the server refused the request
+inline constexpr int kServerBroken = -5;      // the connection broke during the request
 } // namespace file_error
 
 // The number of the failure file reports after a failed open or read:
@@ -50,6 +55,10 @@ enum class ErrorCause {
     OutOfMemory,
     CannotOpen,
     InDescription, // the description itself tells the user the cause
+    ServerUnreachable,
+    ServerSilent,
+    ServerRefused,
+    ServerBroken,
 };
 ErrorCause CauseOfError(int number);
 

@@ -441,7 +441,8 @@ void TestFrmMainServer::importReportsServerSilentPastTimeout()
     QVERIFY2(f.prompt.messages.size() >= 2, qPrintable(QString::number(f.prompt.messages.size())));
     QCOMPARE(f.prompt.messages[1].title, QStringLiteral("実行時ｴﾗｰが発生しました"));
     QCOMPARE(f.prompt.messages[1].buttons, MsgButtons::AbortRetryIgnore);
-    QVERIFY2(f.prompt.messages[1].text.contains(QStringLiteral("did not answer within 2 s")),
+    QVERIFY2(f.prompt.messages[1].text.startsWith(QStringLiteral("ｻｰﾊﾞｰから応答がありません。")) &&
+                 f.prompt.messages[1].text.contains(QStringLiteral("did not answer within 2 s")),
              qPrintable(f.prompt.messages[1].text));
     QCOMPARE(OpenClickHouseStore(m_server->endpoint())->countRecords({}), before);
 }

@@ -176,8 +176,9 @@ private slots:
                      qPrintable(text));
             QVERIFY2(text.contains(serverWords), qPrintable(text));
             QVERIFY2(password.isEmpty() || !text.contains(password), qPrintable(text));
-            // The report shows the client's words, not a file error's that shares the server's number.
-            QCOMPARE(ErrorReportText(text, error->number()), text);
+            // The report leads with the cause in Japanese, never a file error's that shares the server's number.
+            QCOMPARE(ErrorReportText(text, error->number()),
+                     QStringLiteral("ｻｰﾊﾞｰが要求を拒否しました。\n(") + text + QLatin1Char(')'));
         }
     }
 
@@ -211,11 +212,14 @@ private slots:
         QTest::addColumn<int>("withinMs");
         QTest::addColumn<ClickHouseError::Kind>("kind");
         QTest::addColumn<QString>("message"); // its start; %1 the port
+        QTest::addColumn<QString>("words");   // the error report's lead
         QTest::newRow("server down") << true << 1000 << ClickHouseError::Kind::CannotConnect
-                                     << "cannot connect to the ClickHouse server at 127.0.0.1:%1 (";
+                                     << "cannot connect to the ClickHouse server at 127.0.0.1:%1 ("
+                                     << "ｻｰﾊﾞｰに接続できません。";
         // The read timeout is 1 s; the server would answer after 3 s.
         QTest::newRow("server silent") << false << 2500 << ClickHouseError::Kind::NoAnswer
-                                       << "the ClickHouse server did not answer within 1 s";
+                                       << "the ClickHouse server did not answer within 1 s"
+                                       << "ｻｰﾊﾞｰから応答がありません。";
     }
 
     void noAnswer()
@@ -224,6 +228,7 @@ private slots:
         QFETCH(int, withinMs);
         QFETCH(ClickHouseError::Kind, kind);
         QFETCH(QString, message);
+        QFETCH(QString, words);
         ClickHouseEndpoint endpoint = m_server->endpointOf(QLatin1String(ClickHouseServer::kPasswordUser),
                                                            QLatin1String(ClickHouseServer::kPassword));
         endpoint.readTimeout = std::chrono::seconds(1);
@@ -238,6 +243,7 @@ private slots:
         QCOMPARE(error->kind(), kind);
         const QString text = error->description();
         QVERIFY2(text.startsWith(serverDown ? message.arg(endpoint.port) : message), qPrintable(text));
+        QCOMPARE(ErrorReportText(text, error->number()), words + QStringLiteral("\n(") + text + QLatin1Char(')'));
         QVERIFY2(!text.contains(endpoint.password), qPrintable(text));
         QVERIFY(!client.location().contains(endpoint.password));
     }
