@@ -1,4 +1,5 @@
 #include "analyzer/import/BackgroundTask.h"
+#include "analyzer/import/LoopThread.h"
 #include "analyzer/import/PrgFrm.h"
 #include "common/BusyPointer.h"
 #include <QEventLoop>
@@ -7,8 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 namespace quilvo {
 
@@ -61,23 +60,14 @@ bool BackgroundTask::run(const std::function<void()> &work)
     QObject::connect(&progress, &QTimer::timeout, &loop, [this, &dialog] { showProgress(dialog); });
     progress.start(kProgressIntervalMs);
 
-    std::exception_ptr error;
-    // Posted before exec() runs, the quit still ends it: posted calls wait for the loop.
-    std::thread thread([&] {
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    thread.join();
-    if (m_cancelled)
-        return false;
-    if (error)
-        std::rethrow_exception(error);
-    return true;
+    try {
+        RunWhileLoopRuns(loop, work);
+    } catch (...) {
+        // What the work threw after 中止 is dropped: it was asked to stop.
+        if (!m_cancelled)
+            throw;
+    }
+    return !m_cancelled;
 }
 
 void BackgroundTask::showDialog(PrgFrm &dialog) const

@@ -1,9 +1,8 @@
 #include "analyzer/import/ImportOffThread.h"
+#include "analyzer/import/LoopThread.h"
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QObject>
 #include <exception>
-#include <thread>
 #include <type_traits>
 
 namespace quilvo {
@@ -79,19 +78,7 @@ void RunImportOffThread(ImportHandler &handler, const std::function<void(ImportH
     QObject windowThread;
     WindowThreadRelay relay(handler, windowThread);
     QEventLoop loop;
-    std::exception_ptr failure;
-    std::thread importing([&] {
-        try {
-            import(relay);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    importing.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    RunWhileLoopRuns(loop, [&] { import(relay); });
 }
 
 } // namespace quilvo

@@ -180,11 +180,6 @@ void frmMain::MdbOpen(LoadMode mode)
     m_serverCommands->OpenFileInstead([this, mode] { MdbOpenCommand(*this).Run(mode); });
 }
 
-std::optional<ServerConnection> frmMain::ConnectServer()
-{
-    return ConnectToServer(this, m_store, std::chrono::seconds(m_settings.serverTimeout));
-}
-
 bool frmMain::OpenWithShell(const QString &target)
 {
     return platform::OpenWithShell(target);
@@ -207,7 +202,10 @@ void frmMain::ConnectFileAndViewMenus()
     });
     connect(m_menus.mnuFileOpen2, &QAction::triggered, this, [this] { MdbOpen(LoadMode::Interactive); });
     connect(m_menus.mnuFileConnect, &QAction::triggered, this,
-            [this] { m_serverCommands->Connect([this] { return ConnectServer(); }); });
+            [this] {
+                m_serverCommands->Connect(
+                    [this] { return ConnectToServer(this, m_store, std::chrono::seconds(m_settings.serverTimeout)); });
+            });
     connect(m_menus.mnuFileSave, &QAction::triggered, this, [this] {
         if (m_state.DataState == DataSource::Server)
             m_serverCommands->Save();

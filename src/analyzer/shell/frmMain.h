@@ -76,8 +76,6 @@ protected:
     // The log-file import and the database open (virtual, so tests can watch them).
     virtual void LogOpen(LoadMode mode);
     virtual void MdbOpen(LoadMode mode);
-    // The connection ｻｰﾊﾞｰに接続 asks for (virtual, so tests can give their own server).
-    virtual std::optional<ServerConnection> ConnectServer();
     // ﾛｸﾞの追加読込 into the open store (virtual, so tests can watch it).
     virtual void LogAppend();
     // The shell's "Open" and the environment reset's immediate end (virtual,
