@@ -81,6 +81,7 @@ private slots:
     void followTakesWhatAWriterAdds_data();
     void followTakesWhatAWriterAdds();
     void clusterIsRefused();
+    void readOnlyFileIsRefused();
     void mergedFileKnowsEveryLog();
     void cronRunsOverARotatingLog_data();
     void cronRunsOverARotatingLog();
@@ -412,6 +413,28 @@ void AppendCommandTest::clusterIsRefused()
                                        log);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("appending to the cluster"), run.err.constData());
+}
+
+// A database file marked read-only is left as it is, also by root, whom the mode does not stop.
+void AppendCommandTest::readOnlyFileIsRefused()
+{
+    const QString log = env.dir() + QStringLiteral("kept.log");
+    const QString store = env.dir() + QStringLiteral("kept store.mdb");
+    QVERIFY(WriteFile(log, Lines(0, 3)));
+    QCOMPARE(append(store, log).exitCode, 0);
+    QVERIFY(WriteFile(log, Lines(4, 5), QIODevice::Append));
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const test::CliResult run = append(store, log);
+    QVERIFY(file.setPermissions(file.permissions() | QFileDevice::WriteOwner));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("access denied"), run.err.constData());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(rowCount(store), qint64(4));
 }
 
 // Files merged keep both ledgers: the logs of either are not taken again.

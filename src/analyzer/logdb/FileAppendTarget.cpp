@@ -3,6 +3,7 @@
 #include "analyzer/logdb/LogTableWriter.h"
 #include "analyzer/logdb/MdbFile.h"
 #include "common/ErrorReport.h"
+#include "common/ReadOnlyTarget.h"
 #include <sqlite3.h>
 
 namespace quilvo {
@@ -26,6 +27,8 @@ sqlite3 *FileAppendTarget::db() const
 
 void FileAppendTarget::create()
 {
+    // A file marked read-only is the user's "leave it as it is", for root too, who may write it anyway.
+    RefuseReadOnlyTarget(m_path);
     SqliteHandle db = OpenSqlite(m_path, SqliteOpen::ReadWrite);
     sqlite3_busy_timeout(db.get(), kWaitForWriterMs);
     const QString context = QStringLiteral("cannot add to %1").arg(m_path);
