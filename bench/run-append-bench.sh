@@ -5,8 +5,8 @@
 # ClickHouse server of its own holding the rows of the 10M-line log (LOG, default
 # /tmp/cbench/ncsa-10000000.log): a live log that the store's ledger has read 100,000 lines of
 # grows by 100,000 lines before each run, which `import --append` adds; the baseline imports the
-# same 100,000 lines alone, into a new file or an empty server database. Medians of RUNS (3),
-# the runs interleaved.
+# same 100,000 lines alone, into a new file or an empty server database. BATCH sets another number of lines.
+# Medians of RUNS (3), the runs interleaved.
 set -euo pipefail
 build=${1:?usage: run-append-bench.sh BUILD WORK [RUNS]}
 work=${2:?usage: run-append-bench.sh BUILD WORK [RUNS]}
@@ -19,7 +19,7 @@ work=$(realpath "$work")
 here=$(dirname "$0")
 . "$here/timing.sh"
 . "$here/clickhouse-server.sh"
-batch=100000
+batch=${BATCH:-100000}
 offset=(--utc-offset +0900)
 
 # The lines of the live log: batch k (0 = read before the first run) is a slice of the 10M log.

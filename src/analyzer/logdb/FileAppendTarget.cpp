@@ -38,8 +38,9 @@ void FileAppendTarget::create()
         throw StepError(QStringLiteral("%1 is not a log database of this program").arg(m_path),
                         file_error::kUnrecognizedDatabase);
     // The file is the user's own: its journal stays on disk, so a killed run is rolled back by the next
-    // connection. The cache is large enough that the indexes' pages seldom leave it.
-    ExecSql(db.get(), "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-131072;", context);
+    // connection. An append changes pages all over the text indexes: the cache holds those of an hourly run
+    // (100,000 lines on a 10M-row file: about 480 MB), so none is written twice or read again.
+    ExecSql(db.get(), "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-524288;", context);
     ExecSql(db.get(), "BEGIN IMMEDIATE", context);
     MakeFileLedger(db.get(), m_path);
     m_db = std::move(db);

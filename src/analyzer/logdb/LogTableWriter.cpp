@@ -71,7 +71,8 @@ LogTableWriter::LogTableWriter(const QString &path) : m_path(path)
     m_db = db.release();
 }
 
-LogTableWriter::LogTableWriter(sqlite3 *db, const QString &path) : m_path(path), m_ownsDb(false)
+LogTableWriter::LogTableWriter(sqlite3 *db, const QString &path)
+    : m_path(path), m_ownsDb(false), m_commitRows(kCommitRowsInTransaction)
 {
     prepare(db);
     m_db = db;
@@ -82,7 +83,7 @@ void LogTableWriter::prepare(sqlite3 *db)
     const QString context = QStringLiteral("cannot open the table WWW of %1 for loading").arg(m_path);
     SqliteStatement single = PrepareSql(db, InsertSql(1).constData(), context);
     SqliteStatement group = PrepareSql(db, InsertSql(kGroupRows).constData(), context);
-    m_pending.reserve(kCommitRows);
+    m_pending.reserve(m_commitRows);
     m_insert = single.release();
     m_insertGroup = group.release();
 }
@@ -111,7 +112,7 @@ void LogTableWriter::append(const LogRow &row)
         m_bytes.append(texts[i]);
     }
     kept.offset[7] = m_bytes.size();
-    if (m_pending.size() >= static_cast<std::size_t>(kCommitRows))
+    if (m_pending.size() >= m_commitRows)
         commit();
     else if (m_pending.size() - m_written >= static_cast<std::size_t>(kGroupRows))
         writePending();

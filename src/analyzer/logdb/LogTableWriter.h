@@ -16,13 +16,17 @@ struct sqlite3_stmt;
 namespace quilvo {
 
 // Appended rows are pending until a commit stores them for good; append()
-// commits by itself every kCommitRows rows. A failed write or commit rolls
+// commits by itself every kCommitRows rows (kCommitRowsInTransaction inside an
+// owner's transaction). A failed write or commit rolls
 // the file back to the last commit, so the file always holds exactly
 // rowsCommitted() sound rows, and throws StepError; the pending rows are kept,
 // so commit() retries them all, or dropPending() gives them up.
 class LogTableWriter final : public RowSink {
 public:
     static constexpr int kCommitRows = 8192;
+    // A savepoint inside a transaction journals again every page an earlier one of that transaction changed;
+    // appended to a large file, nearly every index page is such a page, so these savepoints are few.
+    static constexpr int kCommitRowsInTransaction = 262144;
     // Rows per INSERT statement: fewer steps through the engine per row.
     static constexpr int kGroupRows = 64;
 
@@ -66,6 +70,7 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     bool m_ownsDb = true;
+    std::size_t m_commitRows = kCommitRows;
     sqlite3_stmt *m_insert = nullptr;      // one row
     sqlite3_stmt *m_insertGroup = nullptr; // kGroupRows rows
     std::vector<PendingRow> m_pending;     // appended since the last commit
