@@ -5,7 +5,8 @@
 // empty list; and a read cancelled or cut off by a server that went away. The
 // reads' sizes are small so that this small list takes every way a list of
 // millions does (the sample, the counts, the runs of one pair longer than the
-// rows a read looks back).
+// rows a read looks back). Built a second time with QUILVO_LIST_SHARDS=2, it
+// reads the same list from the Distributed table of a cluster of two shards.
 #include "support/ClickHouseServer.h"
 #include "support/TestEnvironment.h"
 #include "support/TwinListStores.h"
@@ -29,6 +30,11 @@ using quilvo::test::ClickHouseServer;
 
 namespace {
 
+#ifdef QUILVO_LIST_SHARDS
+constexpr int kShards = QUILVO_LIST_SHARDS;
+#else
+constexpr int kShards = 1;
+#endif
 constexpr int kRows = 3000;
 const ClickHouseListRows::Sizes kSmallSizes{600, 64};
 
@@ -53,7 +59,9 @@ private:
     std::unique_ptr<RowPager> fileRows(const SqlCondition &filter, const ListSortTerm *sort, qint64 &count) const;
 
     test::TestEnvironment m_environment;
-    std::unique_ptr<ClickHouseServer> m_server;
+    std::vector<std::unique_ptr<ClickHouseServer>> m_shards;
+    ClickHouseServer *m_server = nullptr; // the one connected to
+    ClickHouseEndpoint m_endpoint;
     QTemporaryDir m_folder;
     QString m_path;
     std::unique_ptr<LogDatabase> m_file;
@@ -64,24 +72,46 @@ void ServerListTest::initTestCase()
     if (const QString why = ClickHouseServer::MissingReason(); !why.isEmpty())
         QSKIP(qPrintable(why));
     QString error;
-    m_server = ClickHouseServer::Start(error);
-    QVERIFY2(m_server, qPrintable(error));
+    if (kShards == 1) {
+        m_shards.push_back(ClickHouseServer::Start(error));
+        QVERIFY2(m_shards.front(), qPrintable(error));
+        m_endpoint = m_shards.front()->endpoint();
+    } else {
+        m_shards = ClickHouseServer::StartCluster(kShards, error);
+        QVERIFY2(m_shards.size() == size_t(kShards), qPrintable(error));
+        // Servers without distributed DDL: the tables are made on each shard.
+        for (const auto &shard : m_shards) {
+            ClickHouseEndpoint endpoint = shard->endpoint();
+            endpoint.cluster = QLatin1String(ClickHouseServer::kCluster);
+            ClickHouseClient client(endpoint);
+            ClickHouseTable(endpoint).createOnThisServer(client);
+        }
+        m_endpoint = m_shards.front()->endpoint();
+        m_endpoint.cluster = QLatin1String(ClickHouseServer::kCluster);
+    }
+    m_server = m_shards.front().get();
     m_path = m_folder.filePath(QStringLiteral("twins.mdb"));
-    test::WriteTwinListStores(m_path, m_server->endpoint(), kRows);
+    test::WriteTwinListStores(m_path, m_endpoint, kRows);
+    if (kShards > 1) {
+        for (const auto &shard : m_shards) {
+            ClickHouseClient client(shard->endpoint());
+            QVERIFY2(std::stoll(client.query("SELECT count() FROM default.WWW_local")) > 0, "every shard holds rows");
+        }
+    }
     m_file = std::make_unique<LogDatabase>(m_path, LogAccess::ReadOnly);
 }
 
 void ServerListTest::cleanupTestCase()
 {
     m_file.reset();
-    m_server.reset();
+    m_server = nullptr;
+    m_shards.clear();
 }
 
 std::unique_ptr<ClickHouseListRows> ServerListTest::serverRows(const SqlCondition &filter, const ListSortTerm &sort,
                                                                qint64 count) const
 {
-    const ClickHouseEndpoint endpoint = m_server->endpoint();
-    return std::make_unique<ClickHouseListRows>(endpoint, ClickHouseTable(endpoint).readName(),
+    return std::make_unique<ClickHouseListRows>(m_endpoint, ClickHouseTable(m_endpoint).readName(),
                                                 ClickHouseCondition(filter), sort, count, kSmallSizes);
 }
 
@@ -169,7 +199,7 @@ void ServerListTest::rowsEqualTheFiles()
 
 void ServerListTest::countsEqualTheFiles()
 {
-    const auto server = OpenServerList(m_server->endpoint());
+    const auto server = OpenServerList(m_endpoint);
     const SqlCondition errors{QStringLiteral("ｻｰﾋﾞｽ状態 like ?"), {QStringLiteral("4*")}};
     for (const SqlCondition &filter : {SqlCondition{}, errors}) {
         qint64 count = 0;
@@ -196,7 +226,7 @@ void ServerListTest::countsEqualTheFiles()
 void ServerListTest::emptyList()
 {
     const SqlCondition none{QStringLiteral("ﾕｰｻﾞ名 = ?"), {QStringLiteral("nobody")}};
-    const auto server = OpenServerList(m_server->endpoint());
+    const auto server = OpenServerList(m_endpoint);
     QCOMPARE(server->countRecords(none), qint64(0));
     const auto rows = server->openRows(none, {QStringLiteral("[対象URL]"), Qt::AscendingOrder}, 0);
     QCOMPARE(rows->rowCount(), qint64(0));
@@ -213,9 +243,9 @@ void ServerListTest::cancelledRead()
     // The cancel also kills the query on the server, which gives up on a
     // silent server after its own 5 s.
     constexpr qint64 kKillWait = 5000;
-    ClickHouseEndpoint patient = m_server->endpoint();
+    ClickHouseEndpoint patient = m_endpoint;
     patient.readTimeout = std::chrono::seconds(60);
-    ClickHouseEndpoint impatient = m_server->endpoint();
+    ClickHouseEndpoint impatient = m_endpoint;
     impatient.readTimeout = std::chrono::seconds(2);
     const ListSortTerm byUrl{QStringLiteral("[対象URL]"), Qt::AscendingOrder};
     const std::string table = ClickHouseTable(patient).readName();
@@ -225,7 +255,7 @@ void ServerListTest::cancelledRead()
     QVERIFY(!first.isEmpty());
     QVERIFY(!timedOut.row(0).isEmpty());
     m_server->pause();
-    const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(m_server.get(),
+    const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(m_server,
                                                                               [](ClickHouseServer *server) {
                                                                                   server->resume();
                                                                               });
@@ -260,7 +290,7 @@ void ServerListTest::serverGone()
     QElapsedTimer timer;
     timer.start();
     QVERIFY_THROWS_EXCEPTION(StepError, rows->row(kRows / 2));
-    QVERIFY(timer.elapsed() < m_server->endpoint().readTimeout.count() + 1000);
+    QVERIFY(timer.elapsed() < m_endpoint.readTimeout.count() + 1000);
     QCOMPARE(rows->rowAtHand(0).value_or(QVariantList()), first);
 }
 

@@ -73,6 +73,9 @@ void WriteTwinListStores(const QString &path, const ClickHouseEndpoint &endpoint
     MakeLogIndex(path);
 
     ClickHouseClient client(endpoint);
+    // Into a cluster's Distributed WWW: back once every shard holds its rows.
+    if (!endpoint.cluster.isEmpty())
+        client.setSetting("insert_distributed_sync", "1");
     const ClickHouseTable table(endpoint);
     table.create(client);
     std::string values;
