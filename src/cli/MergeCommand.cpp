@@ -1,8 +1,11 @@
 // quilvo-cli merge: saved log databases into one, as the analyzer's database
 // open command merges several files (GetLogMdb), for scripted merges; and
 // files into a server's table, or a server's rows into a file, through the stores.
+#include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/logdb/DatabaseMerge.h"
+#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/FileImportTarget.h"
+#include "analyzer/logdb/LedgerMerge.h"
 #include "analyzer/logdb/MdbFile.h"
 #include "analyzer/logdb/RowSink.h"
 #include "analyzer/store/LogStore.h"
@@ -33,7 +36,8 @@ const std::string usage =
                 "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
                 "DB.mdb... in their stored order are added to the server's table WWW (made\n"
                 "where missing) all at once, or none after a failure or an interrupt; or a\n"
-                "server's rows make the file OUT.mdb, indexed as an import makes it.\n"
+                "server's rows make the file OUT.mdb, indexed as an import makes it. The\n"
+                "inputs' ledgers (what import --append has read) come along with their rows.\n"
                 "  -o, --output OUT.mdb   the database file to make, or a store\n"
                 "  --strict               a file that is not a log database of this analyzer\n"
                 "                         (or cannot be read) fails the merge (exit status 2)\n"
@@ -227,23 +231,33 @@ std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArgu
     return stores;
 }
 
-// Through the stores: the inputs' rows appended to target in order, which
-// makes them the output's when every input was read. unchanged: what a
-// failure leaves as it was.
-int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation> &inputs, ImportTarget &target,
-               const QString &unchanged)
+// The ledgers of the stores put together (skipped stores are null).
+Ledger LedgersOf(const std::vector<std::unique_ptr<LogStore>> &stores)
 {
-    int status = 0;
-    auto stores = OpenInputs(arguments, inputs, unchanged, status);
-    if (!stores)
-        return status;
+    Ledger ledger;
+    for (const std::unique_ptr<LogStore> &store : stores) {
+        if (store) {
+            for (const LedgerEntry &entry : store->ledger())
+                KeepNewer(ledger, entry);
+        }
+    }
+    return ledger;
+}
+
+// Through the stores: the inputs' rows appended to target in order, which
+// makes them the output's when every input was read; beforeRows runs once the
+// target is made. unchanged: what a failure leaves as it was.
+int CopyStores(const std::vector<std::unique_ptr<LogStore>> &stores, ImportTarget &target, const QString &unchanged,
+               const std::function<void()> &beforeRows)
+{
     int merged = 0;
     bool stopped = false;
     try {
         target.create();
+        beforeRows();
         {
             const std::unique_ptr<RowSink> sink = target.open();
-            for (const std::unique_ptr<LogStore> &store : *stores) {
+            for (const std::unique_ptr<LogStore> &store : stores) {
                 if (!store)
                     continue;
                 if (!AppendStoreRows(*store, *sink, [] { return !Interrupted(); })) {
@@ -271,25 +285,94 @@ int CopyStores(const MergeArguments &arguments, const std::vector<StoreLocation>
         PrintFailure(target.location(), error.description(), error.number());
         return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
     }
-    const qsizetype skipped = qsizetype(stores->size()) - merged;
+    const qsizetype skipped = qsizetype(stores.size()) - merged;
     if (skipped > 0)
         PrintError(QStringLiteral("quilvo-cli merge: merged %1 file(s), skipped %2").arg(merged).arg(skipped));
     return 0;
 }
 
-// Into a server's table WWW; its rows and period after.
+// The inputs opened and their ledgers read; nullopt with the exit status in status.
+std::optional<std::vector<std::unique_ptr<LogStore>>> OpenWithLedgers(const MergeArguments &arguments,
+                                                                      const std::vector<StoreLocation> &inputs,
+                                                                      const QString &unchanged, Ledger &ledger,
+                                                                      int &status)
+{
+    auto stores = OpenInputs(arguments, inputs, unchanged, status);
+    if (!stores)
+        return std::nullopt;
+    try {
+        ledger = LedgersOf(*stores);
+    } catch (const StepError &error) {
+        PrintError(CliErrorText(error.description(), error.number()));
+        status = Fail(QStringLiteral("%1; %2").arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"),
+                                                   unchanged),
+                      kFailure);
+        return std::nullopt;
+    }
+    return stores;
+}
+
+// Into a server's table WWW, the inputs' ledgers into its ledger with the rows
+// (a cluster keeps no ledger); its rows and period after.
 int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output,
                     const std::vector<StoreLocation> &inputs)
 {
+    const QString unchanged = QStringLiteral("nothing added to %1").arg(LocationText(output));
+    int status = 0;
+    Ledger ledger;
+    const auto stores = OpenWithLedgers(arguments, inputs, unchanged, ledger, status);
+    if (!stores)
+        return status;
     const std::unique_ptr<LogStore> store = OpenInterruptibleStore(output);
-    const std::unique_ptr<ImportTarget> target = store->importTarget();
-    const int status =
-        CopyStores(arguments, inputs, *target, QStringLiteral("nothing added to %1").arg(LocationText(output)));
+    const ClickHouseEndpoint &endpoint = std::get<ClickHouseEndpoint>(output);
+    std::unique_ptr<ImportTarget> target;
+    AppendTarget *keeper = nullptr;
+    if (!ledger.empty() && endpoint.cluster.isEmpty()) {
+        std::unique_ptr<AppendTarget> append = store->appendTarget();
+        keeper = append.get();
+        target = std::move(append);
+    } else {
+        if (!ledger.empty())
+            PrintError(QStringLiteral("quilvo-cli merge: the inputs' ledgers are not kept on the cluster %1 "
+                                      "(appending to a cluster is not supported)")
+                           .arg(endpoint.cluster));
+        target = store->importTarget();
+    }
+    status = CopyStores(*stores, *target, unchanged, [&] {
+        if (keeper) {
+            for (const LedgerEntry &entry : NewerThan(keeper->ledger(), ledger))
+                keeper->record(entry);
+        }
+    });
     if (status != 0)
         return status;
     // The rows are the table's now, interrupted or not: what is said of them is asked regardless.
     store->setCancelCheck({});
     std::printf("%s\n", EndOfLoadText(store->countRecords({}), store->readPeriod({})).toLocal8Bit().constData());
+    return 0;
+}
+
+// Into the new file at temporary, its ledger the inputs' ones.
+int CopyStoresIntoFile(const MergeArguments &arguments, const std::vector<StoreLocation> &inputs,
+                       const QString &temporary)
+{
+    const QString unchanged = QStringLiteral("%1 not written").arg(arguments.output);
+    int status = 0;
+    Ledger ledger;
+    const auto stores = OpenWithLedgers(arguments, inputs, unchanged, ledger, status);
+    if (!stores)
+        return status;
+    FileImportTarget target(temporary);
+    status = CopyStores(*stores, target, unchanged, [] {});
+    if (status != 0 || ledger.empty())
+        return status;
+    try {
+        // The file is not the output's yet: the rows and the ledger become it together.
+        WriteFileLedger(temporary, ledger);
+    } catch (const StepError &error) {
+        PrintFailure(arguments.output, error.description(), error.number());
+        return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
+    }
     return 0;
 }
 
@@ -317,11 +400,9 @@ int Merge(const MergeArguments &arguments)
     TemporaryOutput temporary(arguments.output);
     if (!temporary.reserve(error))
         return Fail(error, kFailure);
-    FileImportTarget target(temporary.path());
-    const int status =
-        !onlyFiles ? CopyStores(arguments, inputs, target, QStringLiteral("%1 not written").arg(arguments.output))
-        : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
-                                      : MergeMany(arguments, temporary.path());
+    const int status = !onlyFiles                    ? CopyStoresIntoFile(arguments, inputs, temporary.path())
+                       : arguments.files.size() == 1 ? CopyOne(arguments.files.first(), temporary.path())
+                                                     : MergeMany(arguments, temporary.path());
     if (status != 0)
         return status;
     LoadedData loaded;

@@ -359,6 +359,17 @@ void TestFrmMainServer::appendTakesOnlyWhatIsNew()
         QCOMPARE(f.state.TotalRecords, before + 2);
         QCOMPARE(f.state.DataState, DataSource::Server);
     }
+    // A copy saved from the server knows what the server's ledger knows.
+    const QString copy = f.env.dir() + QStringLiteral("appended copy.mdb");
+    f.prompt.saveAnswers.enqueue(copy);
+    window->menus().mnuFileSaveAs->trigger();
+    QVERIFY2(f.prompt.messages.size() == 2, qPrintable(f.prompt.messages.last().text));
+    FileStore saved(copy);
+    QCOMPARE(saved.countRecords({}), before + 2);
+    const Ledger ledger = saved.ledger();
+    QCOMPARE(ledger.size(), size_t(1));
+    QCOMPARE(ledger.front().log, log);
+    QCOMPARE(ledger.front().linesTaken, qint64(2));
 }
 
 // A server that says nothing for two seconds during an import (log形式ﾌｧｲﾙを

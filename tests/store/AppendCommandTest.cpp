@@ -82,7 +82,8 @@ private slots:
     void followTakesWhatAWriterAdds();
     void clusterIsRefused();
     void readOnlyFileIsRefused();
-    void mergedFileKnowsEveryLog();
+    void mergedStoreKnowsEveryLog_data();
+    void mergedStoreKnowsEveryLog();
     void cronRunsOverARotatingLog_data();
     void cronRunsOverARotatingLog();
     void w3cLogGrowsUnderANewLayout_data();
@@ -437,26 +438,46 @@ void AppendCommandTest::readOnlyFileIsRefused()
     QCOMPARE(rowCount(store), qint64(4));
 }
 
-// Files merged keep both ledgers: the logs of either are not taken again.
-void AppendCommandTest::mergedFileKnowsEveryLog()
+// Stores merged keep both ledgers, whichever way the merge goes: the logs of either are not taken again.
+void AppendCommandTest::mergedStoreKnowsEveryLog_data()
 {
-    const QString first = env.dir() + QStringLiteral("first.log");
-    const QString second = env.dir() + QStringLiteral("second.log");
+    QTest::addColumn<QString>("firstStore");
+    QTest::addColumn<QString>("secondStore");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("files into a file") << QStringLiteral("file") << QStringLiteral("file") << QStringLiteral("file");
+    QTest::newRow("files into a server") << QStringLiteral("file") << QStringLiteral("file")
+                                         << QStringLiteral("server");
+    QTest::newRow("a file and a server into a file")
+        << QStringLiteral("file") << QStringLiteral("server") << QStringLiteral("file");
+}
+
+void AppendCommandTest::mergedStoreKnowsEveryLog()
+{
+    QFETCH(QString, firstStore);
+    QFETCH(QString, secondStore);
+    QFETCH(QString, output);
+    const QString a = newStore(firstStore);
+    const QString b = newStore(secondStore);
+    const QString merged = newStore(output);
+    if (a.isEmpty() || b.isEmpty() || merged.isEmpty())
+        QSKIP(qPrintable(ClickHouseServer::MissingReason()));
+    const QString first = env.dir() + QStringLiteral("first%1.log").arg(stores);
+    const QString second = env.dir() + QStringLiteral("second%1.log").arg(stores);
     QVERIFY(WriteFile(first, Lines(0, 9)));
     QVERIFY(WriteFile(second, Lines(0, 4, "second")));
-    const QString a = env.dir() + QStringLiteral("a.mdb");
-    const QString b = env.dir() + QStringLiteral("b.mdb");
-    const QString merged = env.dir() + QStringLiteral("merged.mdb");
     QCOMPARE(append(a, first).exitCode, 0);
     QCOMPARE(append(b, second).exitCode, 0);
     const test::CliResult merge = test::RunCli({QStringLiteral("merge"), QStringLiteral("-o"), merged, a, b}, &env);
     QVERIFY2(merge.exitCode == 0, merge.err.constData());
+    QCOMPARE(ledgerRows(merged), qint64(2));
     QVERIFY(WriteFile(second, Lines(5, 6, "second"), QIODevice::Append));
     const test::CliResult again = append(merged, second, {first});
     QVERIFY2(again.exitCode == 0, again.err.constData());
-    QVERIFY2(again.out.contains("first.log: skipped, already read and unchanged"), again.out.constData());
-    QVERIFY2(again.out.contains("second.log: 2 new line(s)"), again.out.constData());
+    QVERIFY2(again.out.contains(QFileInfo(first).fileName().toUtf8() + ": skipped, already read and unchanged"),
+             again.out.constData());
+    QVERIFY2(again.out.contains(QFileInfo(second).fileName().toUtf8() + ": 2 new line(s)"), again.out.constData());
     QCOMPARE(rowCount(merged), qint64(17));
+    QCOMPARE(ledgerLines(merged), qint64(17));
 }
 
 void AppendCommandTest::cronRunsOverARotatingLog_data()

@@ -1,5 +1,6 @@
 #include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/SqliteCalls.h"
+#include "common/ErrorReport.h"
 #include <sqlite3.h>
 
 namespace quilvo {
@@ -86,6 +87,22 @@ void WriteFileLedgerEntry(sqlite3 *db, const QString &path, const LedgerEntry &e
     BindText(s, 10, entry.takenAt);
     if (sqlite3_step(s) != SQLITE_DONE)
         ThrowSqliteError(db, context);
+}
+
+void WriteFileLedger(const QString &path, const Ledger &entries)
+{
+    SqliteHandle db = OpenSqlite(path, SqliteOpen::ReadWrite);
+    const QString context = QStringLiteral("cannot write the ledger of %1").arg(path);
+    ExecSql(db.get(), "BEGIN IMMEDIATE", context);
+    try {
+        MakeFileLedger(db.get(), path);
+        for (const LedgerEntry &entry : entries)
+            WriteFileLedgerEntry(db.get(), path, entry);
+        ExecSql(db.get(), "COMMIT", context);
+    } catch (const StepError &) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void MergeFileLedger(sqlite3 *db, const char *schema, const QString &path)

@@ -7,6 +7,7 @@
 #include "analyzer/import/ImportTexts.h"
 #include "analyzer/import/LogAppendCommand.h"
 #include "analyzer/logdb/FileImportTarget.h"
+#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/RowSink.h"
 #include "analyzer/logdb/SafeFileCopy.h"
 #include "analyzer/shell/ServerSession.h"
@@ -55,14 +56,16 @@ std::optional<ServerTotals> ReadTotals(QWidget &owner, const ServerSession::Stor
 }
 
 // The rows of the store open makes, written as a database file at path (made
-// anew). Throws StepError; a cancelled copy throws too.
+// anew), with the store's ledger. Throws StepError; a cancelled copy throws too.
 void WriteStoreFile(const ServerSession::StoreOpener &open, const QString &path, BackgroundTask &task)
 {
     FileImportTarget file(path);
     file.create();
+    Ledger ledger;
     {
         const std::unique_ptr<RowSink> sink = file.open();
         const std::unique_ptr<LogStore> store = open([&task] { return task.cancelled(); });
+        ledger = store->ledger();
         const std::optional<qint64> rows = AppendStoreRows(*store, *sink, [&task] {
             task.advance(1);
             return !task.cancelled();
@@ -74,6 +77,8 @@ void WriteStoreFile(const ServerSession::StoreOpener &open, const QString &path,
         sink->commit();
     }
     file.finish();
+    if (!ledger.empty())
+        WriteFileLedger(path, ledger);
 }
 
 } // namespace

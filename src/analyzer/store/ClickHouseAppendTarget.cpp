@@ -1,16 +1,14 @@
 #include "analyzer/store/ClickHouseAppendTarget.h"
+#include "analyzer/store/ClickHouseLedger.h"
 #include "analyzer/store/ClickHouseRows.h"
 #include "analyzer/store/ClickHouseSql.h"
 #include "common/ErrorReport.h"
 #include <QUuid>
-#include <map>
 
 namespace quilvo {
 
 namespace {
 
-const char *const kLedgerColumns = "id, log, size, head_bytes, head_hash, bytes_taken, lines_taken, "
-                                   "last_line_start, last_line_hash, taken_at";
 const char *const kRetiredPrefix = "_retired_";
 
 std::string LedgerValues(const LedgerEntry &e)
@@ -20,11 +18,6 @@ std::string LedgerValues(const LedgerEntry &e)
            number(e.headBytes) + ", " + ClickHouseString(e.headHash) + ", " + number(e.bytesTaken) + ", " +
            number(e.linesTaken) + ", " + number(e.lastLineStart) + ", " + ClickHouseString(e.lastLineHash) + ", " +
            ClickHouseString(e.takenAt) + ")";
-}
-
-QString Text(const std::string &field)
-{
-    return QString::fromStdString(field);
 }
 
 } // namespace
@@ -58,30 +51,7 @@ void ClickHouseAppendTarget::create()
 
 Ledger ClickHouseAppendTarget::ledger()
 {
-    // Every run adds the entries it changed: the newest of an id is its entry.
-    std::map<QString, LedgerEntry> newest;
-    for (const auto &row : ClickHouseRows(m_client, std::string("SELECT ") + kLedgerColumns + " FROM " +
-                                                        m_table.qualified(QString::fromLatin1(kLedgerTable)))) {
-        if (row.size() != 10)
-            throw StepError(QStringLiteral("unexpected answer of the ClickHouse server to the ledger query"));
-        LedgerEntry entry{Text(row[0]),
-                          Text(row[1]),
-                          ClickHouseNumber(row[2]),
-                          ClickHouseNumber(row[3]),
-                          Text(row[4]),
-                          ClickHouseNumber(row[5]),
-                          ClickHouseNumber(row[6]),
-                          ClickHouseNumber(row[7]),
-                          Text(row[8]),
-                          Text(row[9])};
-        auto found = newest.find(entry.id);
-        if (found == newest.end() || found->second.takenAt < entry.takenAt)
-            newest[entry.id] = std::move(entry);
-    }
-    Ledger ledger;
-    for (auto &[id, entry] : newest)
-        ledger.push_back(std::move(entry));
-    return ledger;
+    return ReadClickHouseLedger(m_client, m_table);
 }
 
 void ClickHouseAppendTarget::record(const LedgerEntry &entry)
@@ -113,13 +83,13 @@ void ClickHouseAppendTarget::swapIn(ClickHouseClient &client, const QString &sta
     std::string recordedIds;
     for (const LedgerEntry &entry : m_recorded)
         recordedIds += (recordedIds.empty() ? "" : ", ") + ClickHouseString(entry.id);
-    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kLedgerColumns + ") SELECT " + newest +
+    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns + ") SELECT " + newest +
                    " FROM " + m_table.qualified(ledger) + " WHERE id NOT IN (" + recordedIds + ") GROUP BY id");
     std::string values;
     for (const LedgerEntry &entry : m_recorded)
         values += (values.empty() ? "" : ", ") + LedgerValues(entry);
     if (!values.empty())
-        client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kLedgerColumns + ") VALUES " +
+        client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns + ") VALUES " +
                        values);
     m_table.attachPartitions(client, QStringLiteral("WWW"), stage);
     const QString www = QStringLiteral("WWW");
@@ -141,7 +111,7 @@ void ClickHouseAppendTarget::dropRetired(ClickHouseClient &client) const
                          " AND (startsWith(name, 'WWW" + kRetiredPrefix + "') OR startsWith(name, '" + kLedgerTable +
                          kRetiredPrefix + "'))")) {
         if (row.size() == 1)
-            m_table.drop(client, Text(row[0]));
+            m_table.drop(client, QString::fromStdString(row[0]));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "analyzer/store/ClickHouseStore.h"
+#include "analyzer/store/ClickHouseLedger.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/store/ClickHouseCondition.h"
 #include "analyzer/store/ClickHouseAppendTarget.h"
@@ -92,6 +93,11 @@ public:
     std::unique_ptr<AppendTarget> appendTarget() override
     {
         return std::make_unique<ClickHouseAppendTarget>(m_endpoint, m_cancelCheck);
+    }
+
+    Ledger ledger() override
+    {
+        return ReadClickHouseLedger(m_client, m_table);
     }
 
     void setCancelCheck(CancelCheck check) override

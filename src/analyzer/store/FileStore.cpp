@@ -1,4 +1,5 @@
 #include "analyzer/store/FileStore.h"
+#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/browse/ListQuery.h"
 #include "analyzer/browse/ViewMeasures.h"
 #include "analyzer/logdb/FileAppendTarget.h"
@@ -175,6 +176,11 @@ std::unique_ptr<ImportTarget> FileStore::importTarget()
 std::unique_ptr<AppendTarget> FileStore::appendTarget()
 {
     return std::make_unique<FileAppendTarget>(m_path);
+}
+
+Ledger FileStore::ledger()
+{
+    return ReadFileLedger(SqliteHandleOf(database().database()), m_path);
 }
 
 } // namespace quilvo

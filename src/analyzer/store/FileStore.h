@@ -35,6 +35,7 @@ public:
     void visitRows(const SqlCondition &filter, RowOrder order, const RowVisitor &visit) override;
     std::unique_ptr<ImportTarget> importTarget() override;
     std::unique_ptr<AppendTarget> appendTarget() override;
+    Ledger ledger() override;
     // Interrupts the statements of the store's connections, those of a
     // tally's helper threads too.
     void setCancelCheck(CancelCheck check) override;

@@ -8,6 +8,7 @@
 // Jet patterns, comparisons, AND / OR / NOT, Weekday(接続日時) IN (...)); a
 // store of another dialect translates them and refuses, with StepError, any
 // text those builders never write. Every call throws StepError.
+#include "analyzer/logdb/LedgerEntry.h"
 #include "analyzer/logdb/LogSchema.h"
 #include "analyzer/logdb/SqlCondition.h"
 #include "analyzer/tally/StoreTallies.h"
@@ -69,6 +70,8 @@ public:
     virtual std::unique_ptr<ImportTarget> importTarget() = 0;
     // An import that adds to this store, only what its ledger has not taken yet.
     virtual std::unique_ptr<AppendTarget> appendTarget() = 0;
+    // The ledger of the logs appended to this store (empty: none was).
+    virtual Ledger ledger() = 0;
 
     // setCancelCheck (StoreTallies) ends an import target made after it too.
 };
