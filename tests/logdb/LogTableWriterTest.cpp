@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <sqlite3.h>
 #include <string>
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -70,6 +71,7 @@ private slots:
     void unusableTarget();
     void failedWriteKeepsCommittedRows_data();
     void failedWriteKeepsCommittedRows();
+    void ownersTransactionEndedStoresNothing();
 
 private:
     test::TestEnvironment env;
@@ -232,6 +234,27 @@ void LogTableWriterTest::failedWriteKeepsCommittedRows()
     QCOMPARE(rows.size(), LogTableWriter::kCommitRows + (retry ? pending : 0) + 1);
     QCOMPARE(rows.count(japaneseDump), rows.size());
 #endif
+}
+
+// Rows written inside an owner's transaction that the engine rolled back
+// (as it may on a full disk) are refused, never stored on their own.
+void LogTableWriterTest::ownersTransactionEndedStoresNothing()
+{
+    const QString path = freshDb(QStringLiteral("owned.mdb"));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogTableWriter writer(db, path);
+        writer.append(JapaneseRow());
+        writer.commit();
+        QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        writer.append(JapaneseRow());
+        QVERIFY_THROWS_EXCEPTION(StepError, writer.commit());
+        writer.dropPending();
+    }
+    sqlite3_close(db);
+    QCOMPARE(Dump(path), QStringList());
 }
 
 QTEST_GUILESS_MAIN(LogTableWriterTest)

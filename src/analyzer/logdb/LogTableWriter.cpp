@@ -139,6 +139,10 @@ LogRow LogTableWriter::pendingRow(std::size_t i) const
 void LogTableWriter::writePending()
 {
     if (!m_inTransaction) {
+        // The owner's transaction ended under it (an engine rolls a whole transaction back on some failures):
+        // a savepoint now would store rows on its own, apart from what the owner commits with them.
+        if (!m_ownsDb && sqlite3_get_autocommit(m_db))
+            throw StepError(QStringLiteral("cannot add rows to %1: a failed write ended the transaction").arg(m_path));
         // A savepoint: on its own a transaction, inside the owner's a part of it.
         if (sqlite3_exec(m_db, "SAVEPOINT rows", nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot add rows to %1").arg(m_path));
