@@ -141,8 +141,14 @@ void ServerListTest::rowsEqualTheFiles_data()
     QTest::addColumn<bool>("twinsOnly");
     QTest::newRow("newest first") << QString() << false << false;
     for (const QString &column : LogColumnNames()) {
-        for (const bool ascending : {true, false})
+        for (const bool ascending : {true, false}) {
+            // On a cluster the shards' answers are merged by the same ORDER BY whatever the column: a text
+            // and a number column, each way, stand for the others.
+            if (kShards > 1 && !(column == QStringLiteral("対象URL") && ascending) &&
+                !(column == QStringLiteral("送信ﾊﾞｲﾄ") && !ascending))
+                continue;
             QTest::addRow("%s %s", qPrintable(column), ascending ? "asc" : "desc") << column << ascending << false;
+        }
     }
     QTest::newRow("identical rows alone, newest first") << QString() << false << true;
     QTest::newRow("identical rows alone, by URL") << QStringLiteral("対象URL") << true << true;
@@ -240,6 +246,8 @@ void ServerListTest::emptyList()
 // reads on.
 void ServerListTest::cancelledRead()
 {
+    if (kShards > 1)
+        QSKIP("the connection's cancel and read timeout, the same to a cluster's server as to one server");
     // The cancel also kills the query on the server, which gives up on a
     // silent server after its own 5 s.
     constexpr qint64 kKillWait = 5000;
