@@ -4,11 +4,11 @@
 // tally ends every query it started on the server, its names' too, also
 // when only they still run.
 #include "../tally/TallyFixture.h"
-#include "support/ClickHouseServer.h"
-#include "support/TestEnvironment.h"
 #include "analyzer/store/ClickHouseSideQueries.h"
 #include "analyzer/store/ClickHouseTallies.h"
 #include "analyzer/store/FileStore.h"
+#include "support/ClickHouseServer.h"
+#include "support/TestEnvironment.h"
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
@@ -118,8 +118,7 @@ void KeyedTallyTest::sharedKeys()
     ClickHouseClient client(server->endpoint());
     ClickHouseTallies tallies(client, "WWW");
     tallies.setGroupKey([](const std::string &folded) { return "toUInt64(cityHash64(" + folded + ") % 2)"; });
-    const CrossTable expected =
-        unit < 0 ? fileStore.clientUrlTally({}) : fileStore.urlTimeTally({}, TimeUnit(unit));
+    const CrossTable expected = unit < 0 ? fileStore.clientUrlTally({}) : fileStore.urlTimeTally({}, TimeUnit(unit));
     const CrossTable actual = unit < 0 ? tallies.clientUrlTally("1") : tallies.urlTimeTally("1", TimeUnit(unit));
     QVERIFY(expected.rows.size() > 2);
     const QString difference = Difference(actual, expected);
@@ -191,9 +190,8 @@ void KeyedTallyTest::cancelWhileSidesRun()
     std::thread running([&] {
         try {
             ClickHouseSideQueries sides(client);
-            sides.start([](ClickHouseClient &side) {
-                side.query("SELECT count() FROM system.numbers WHERE number != 7772");
-            });
+            sides.start(
+                [](ClickHouseClient &side) { side.query("SELECT count() FROM system.numbers WHERE number != 7772"); });
             while (how == 2 && !wanted)
                 QThread::msleep(10);
             if (how == 2)

@@ -61,7 +61,9 @@ const std::vector<Case> &Cases()
         {"a key named twice", {{10, "/b", true, 3}, {10, "/c", true, 2}}, {{10, 5}}, std::nullopt},
         {"a cell's key unnamed", {{10, "/b", true, 3}}, {{10, 3}, {20, 1}}, std::nullopt},
         {"a name without cells", {{10, "/b", true, 3}, {20, "/c", true, 1}}, {{10, 3}}, std::nullopt},
-        {"records added between the queries", {{10, "/b", true, 4}, {20, "/c", true, 1}}, {{10, 3}, {20, 1}},
+        {"records added between the queries",
+         {{10, "/b", true, 4}, {20, "/c", true, 1}},
+         {{10, 3}, {20, 1}},
          std::nullopt},
         {"one text under two keys", {{10, "/A", true, 1}, {20, "/a", true, 1}}, {{10, 1}, {20, 1}}, std::nullopt},
         ManyGroups(),
@@ -135,9 +137,8 @@ void KeyedAxisTest::axis()
     QCOMPARE(byCell, *test.headingByCell);
     // The headings ordered as NOCASE orders them, each once.
     QStringList ordered = axis->headings;
-    std::sort(ordered.begin(), ordered.end(), [](const QString &a, const QString &b) {
-        return a.toLower().toUtf8() < b.toLower().toUtf8();
-    });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const QString &a, const QString &b) { return a.toLower().toUtf8() < b.toLower().toUtf8(); });
     QCOMPARE(axis->headings, ordered);
     QCOMPARE(axis->headings.size(), test.headingByCell->size());
 }

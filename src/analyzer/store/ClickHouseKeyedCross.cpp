@@ -33,8 +33,8 @@ std::string CityHashGroupKey(const std::string &folded)
     return "cityHash64(" + folded + ")";
 }
 
-void ClickHouseKeyedCross::startNames(ClickHouseSideQueries &sides, const std::string &column,
-                                      const std::string &where, KeyedAxis &axis) const
+void ClickHouseKeyedCross::startNames(ClickHouseSideQueries &sides, const std::string &column, const std::string &where,
+                                      KeyedAxis &axis) const
 {
     const std::string folded = FoldedKey(column);
     // min = max of the folded texts: the key is this group's alone.
@@ -72,24 +72,24 @@ std::optional<CrossTable> ClickHouseKeyedCross::clientUrlTally(const std::string
         std::array<qint64, kBatch> records;
         std::array<int, kBatch> rowIds;
         std::array<int, kBatch> columnIds;
-        ForEachClickHouseBinaryRow(
-            m_client,
-            "SELECT " + m_key(FoldedKey(client)) + " AS r, " + m_key(FoldedKey(url)) + " AS c, " + kCellCount +
-                " FROM " + m_from + " WHERE " + where + " GROUP BY r, c",
-            {BinaryColumn::UInt64, BinaryColumn::UInt64, BinaryColumn::UInt32},
-            [&](const std::vector<RowBinaryReader::Field> &fields) {
-                const size_t count = fields.size() / 3;
-                for (size_t i = 0; i < count; ++i) {
-                    rowKeys[i] = quint64(fields[3 * i].number);
-                    columnKeys[i] = quint64(fields[3 * i + 1].number);
-                    records[i] = fields[3 * i + 2].number;
-                }
-                rows.numberCells(rowKeys.data(), records.data(), count, rowIds.data());
-                columns.numberCells(columnKeys.data(), records.data(), count, columnIds.data());
-                for (size_t i = 0; i < count; ++i)
-                    cells.add(rowIds[i], columnIds[i], records[i]);
-                return !sides.failed();
-            });
+        ForEachClickHouseBinaryRow(m_client,
+                                   "SELECT " + m_key(FoldedKey(client)) + " AS r, " + m_key(FoldedKey(url)) +
+                                       " AS c, " + kCellCount + " FROM " + m_from + " WHERE " + where +
+                                       " GROUP BY r, c",
+                                   {BinaryColumn::UInt64, BinaryColumn::UInt64, BinaryColumn::UInt32},
+                                   [&](const std::vector<RowBinaryReader::Field> &fields) {
+                                       const size_t count = fields.size() / 3;
+                                       for (size_t i = 0; i < count; ++i) {
+                                           rowKeys[i] = quint64(fields[3 * i].number);
+                                           columnKeys[i] = quint64(fields[3 * i + 1].number);
+                                           records[i] = fields[3 * i + 2].number;
+                                       }
+                                       rows.numberCells(rowKeys.data(), records.data(), count, rowIds.data());
+                                       columns.numberCells(columnKeys.data(), records.data(), count, columnIds.data());
+                                       for (size_t i = 0; i < count; ++i)
+                                           cells.add(rowIds[i], columnIds[i], records[i]);
+                                       return !sides.failed();
+                                   });
         cells.sort(); // while the names may still come
         sides.finish();
     }
@@ -117,8 +117,8 @@ std::optional<CrossTable> ClickHouseKeyedCross::urlTimeTally(const std::string &
         std::array<int, kBatch> ids;
         ForEachClickHouseBinaryRow(
             m_client,
-            "SELECT " + m_key(FoldedKey(url)) + " AS k, " + unitValue + " AS unit, " + kCellCount + " FROM " +
-                m_from + " WHERE " + where + " GROUP BY k, unit",
+            "SELECT " + m_key(FoldedKey(url)) + " AS k, " + unitValue + " AS unit, " + kCellCount + " FROM " + m_from +
+                " WHERE " + where + " GROUP BY k, unit",
             {BinaryColumn::UInt64, wide ? BinaryColumn::UInt32 : BinaryColumn::UInt8, BinaryColumn::UInt32},
             [&](const std::vector<RowBinaryReader::Field> &fields) {
                 const size_t count = fields.size() / 3;
