@@ -2,6 +2,7 @@
 // across cuts inside a length, a text or a number, and a cut-off answer told.
 #include "analyzer/store/RowBinaryReader.h"
 #include <QtTest>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ private slots:
     void byteByByte();
     void cutOff();
     void stops();
+    void unsignedWidths();
 };
 
 void RowBinaryReaderTest::cutAnywhere()
@@ -118,6 +120,37 @@ void RowBinaryReaderTest::stops()
     QVERIFY(!reader.feed(bytes));
     QVERIFY(!reader.feed(bytes));
     QCOMPARE(calls, 2);
+}
+
+// The keyed tallies' columns: a UInt64 key, a UInt8 unit and a UInt32 count,
+// each read at its own width (a wrong one shifts every later field), cut anywhere.
+void RowBinaryReaderTest::unsignedWidths()
+{
+    const std::vector<std::array<quint64, 3>> expected{{0, 0, 0},
+                                                       {~quint64(0), 255, 0xffffffffu},
+                                                       {0x0102030405060708u, 7, 0x01020304u},
+                                                       {1, 1, 1}};
+    std::string bytes;
+    for (const auto &row : expected) {
+        const size_t widths[] = {8, 1, 4};
+        for (size_t column = 0; column < 3; ++column)
+            for (size_t i = 0; i < widths[column]; ++i)
+                bytes += char(row[column] >> (8 * i));
+    }
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        std::vector<std::array<quint64, 3>> rows;
+        RowBinaryReader reader({BinaryColumn::UInt64, BinaryColumn::UInt8, BinaryColumn::UInt32},
+                               [&rows](const std::vector<RowBinaryReader::Field> &fields) {
+                                   for (size_t at = 0; at < fields.size(); at += 3)
+                                       rows.push_back({quint64(fields[at].number), quint64(fields[at + 1].number),
+                                                       quint64(fields[at + 2].number)});
+                                   return true;
+                               });
+        reader.feed(std::string_view(bytes).substr(0, cut));
+        reader.feed(std::string_view(bytes).substr(cut));
+        QVERIFY2(rows == expected, qPrintable(QString::number(cut)));
+        QVERIFY(reader.atRowEnd());
+    }
 }
 
 QTEST_APPLESS_MAIN(RowBinaryReaderTest)

@@ -350,9 +350,7 @@ void ClickHouseClient::insertStreamed(const std::string &insertSql,
 
 void ClickHouseClient::perform(Request &request, const std::string &extraParameters)
 {
-    if (m_cancelCheck && m_cancelCheck())
-        m_cancelled = true;
-    if (m_cancelled)
+    if (checkCancel())
         throw ClickHouseError(ClickHouseError::Kind::Cancelled, QStringLiteral("cancelled"));
     CURL *curl = m_handle->curl;
     request.curl = curl;
@@ -448,6 +446,13 @@ void ClickHouseClient::cancel()
     }
     if (!queryId.empty())
         killQuery(queryId);
+}
+
+bool ClickHouseClient::checkCancel()
+{
+    if (m_cancelCheck && m_cancelCheck())
+        m_cancelled = true;
+    return m_cancelled;
 }
 
 void ClickHouseClient::resetCancel()

@@ -75,6 +75,9 @@ public:
     // (also while the server says nothing), on the thread running it; true
     // does what cancel() does. Empty: none. Set it between requests.
     void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
+    // Asks the cancel check as a running request does (on the same thread),
+    // for waits on other work between requests; true once cancelled.
+    bool checkCancel();
     // Lets requests run again after cancel(), e.g. to clean up after a cancelled import.
     void resetCancel();
     bool cancelled() const { return m_cancelled; }

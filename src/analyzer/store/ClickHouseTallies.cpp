@@ -21,8 +21,16 @@ const std::string kClient = "`ｸﾗｲｱﾝﾄIPｱﾄﾞﾚｽ`";
 const std::string kUrl = "`対象URL`";
 const std::string kTime = "`接続日時`";
 
-// The column value of a time unit, as TimeUnitValue gives it.
-std::string TimeUnitExpression(TimeUnit unit)
+} // namespace
+
+std::string FoldedKey(const std::string &column)
+{
+    const std::string nul = "position(" + column + ", '\\0')";
+    return "if(" + nul + " = 0, lower(" + column + "), concat(substring(lower(" + column + "), 1, " + nul +
+           "), toString(length(" + column + "))))";
+}
+
+std::string ClickHouseTimeUnit(TimeUnit unit)
 {
     switch (unit) {
     case TimeUnit::Hour:
@@ -41,15 +49,6 @@ std::string TimeUnitExpression(TimeUnit unit)
         return "toDayOfMonth(" + kTime + ")";
     }
     throw StepError(QStringLiteral("unknown time unit"));
-}
-
-} // namespace
-
-std::string FoldedKey(const std::string &column)
-{
-    const std::string nul = "position(" + column + ", '\\0')";
-    return "if(" + nul + " = 0, lower(" + column + "), concat(substring(lower(" + column + "), 1, " + nul +
-           "), toString(length(" + column + "))))";
 }
 
 void ClickHouseTallies::forEachRow(const std::string &sql,
@@ -118,6 +117,21 @@ std::vector<UrlCount> ClickHouseTallies::urlTally(const std::string &where)
 
 CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
 {
+    if (std::optional<CrossTable> table = ClickHouseKeyedCross(m_client, m_from, m_groupKey).clientUrlTally(where))
+        return std::move(*table);
+    return spelledClientUrlTally(where);
+}
+
+CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit unit)
+{
+    if (std::optional<CrossTable> table =
+            ClickHouseKeyedCross(m_client, m_from, m_groupKey).urlTimeTally(where, unit))
+        return std::move(*table);
+    return spelledUrlTimeTally(where, unit);
+}
+
+CrossTable ClickHouseTallies::spelledClientUrlTally(const std::string &where)
+{
     TextKeyIndex rows;
     TextKeyIndex columns;
     CellCounter cells;
@@ -147,14 +161,14 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
     return AssembleCrossTable(LogColumnNames().at(0), cells, rowAxis, columnAxis.get());
 }
 
-CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit unit)
+CrossTable ClickHouseTallies::spelledUrlTimeTally(const std::string &where, TimeUnit unit)
 {
     TextKeyIndex rows;
     ValueColumns columns;
     CellCounter cells;
     std::vector<std::string_view> texts(RowBinaryReader::kBatch);
     std::vector<int> ids(RowBinaryReader::kBatch);
-    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + TimeUnitExpression(unit) +
+    forEachBinaryRow("SELECT min(" + kUrl + "), toInt64(" + ClickHouseTimeUnit(unit) +
                          ") AS unit, toInt64(count()) FROM " + m_from + " WHERE " + where + " GROUP BY " +
                          FoldedKey(kUrl) + ", unit",
                      {BinaryColumn::String, BinaryColumn::Int64, BinaryColumn::Int64},

@@ -3,6 +3,27 @@
 
 namespace quilvo {
 
+namespace {
+
+// The bytes of an integer column; 0 for a String.
+size_t IntegerWidth(BinaryColumn column)
+{
+    switch (column) {
+    case BinaryColumn::Int64:
+    case BinaryColumn::UInt64:
+        return 8;
+    case BinaryColumn::UInt32:
+        return 4;
+    case BinaryColumn::UInt8:
+        return 1;
+    case BinaryColumn::String:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 size_t RowBinaryReader::readRow(std::string_view bytes)
 {
     const size_t before = m_fields.size();
@@ -13,14 +34,14 @@ size_t RowBinaryReader::readRow(std::string_view bytes)
     size_t at = 0;
     for (const BinaryColumn column : m_columns) {
         Field &field = m_fields.emplace_back();
-        if (column == BinaryColumn::Int64) {
-            if (bytes.size() - at < 8)
+        if (const size_t width = IntegerWidth(column); width > 0) {
+            if (bytes.size() - at < width)
                 return incomplete();
             quint64 value = 0;
-            for (int b = 7; b >= 0; --b)
-                value = (value << 8) | quint8(bytes[at + size_t(b)]);
+            for (size_t b = width; b-- > 0;)
+                value = (value << 8) | quint8(bytes[at + b]);
             field.number = qint64(value);
-            at += 8;
+            at += width;
             continue;
         }
         quint64 length = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Rows of ClickHouse's RowBinary output, fed in pieces that end anywhere.
-// The caller names each column's type; only the two the tallies ask for are
-// read: String (a LEB128 length, then the bytes) and Int64 (8 bytes, little
-// endian). Rows are handed over as views into the piece, without a copy,
+// The caller names each column's type; only those the tallies ask for are
+// read: String (a LEB128 length, then the bytes) and the integers (1, 4 or 8
+// bytes, little endian). Rows are handed over as views into the piece, without a copy,
 // all complete rows of a piece at once (up to kBatch), so that a handler can
 // fetch the memory it needs for many rows before it works on any.
 #include <QtGlobal>
@@ -13,13 +13,13 @@
 
 namespace quilvo {
 
-enum class BinaryColumn { String, Int64 };
+enum class BinaryColumn { String, Int64, UInt64, UInt32, UInt8 };
 
 class RowBinaryReader {
 public:
     struct Field {
         std::string_view text; // a String column's bytes, valid during the call only
-        qint64 number = 0;     // an Int64 column's value
+        qint64 number = 0;     // an integer column's value (a UInt64's bits)
     };
     static constexpr size_t kBatch = 64;
     // fields: the rows' fields one row after the other (a multiple of the
