@@ -9,6 +9,7 @@
 #include "analyzer/logdb/MdbFile.h"
 #include "analyzer/shell/MainMenus.h"
 #include "analyzer/shell/MainStatusBar.h"
+#include "analyzer/state/SaveFileText.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -110,6 +111,8 @@ void LogAppendCommandTest::addsOnlyWhatIsNew()
     QCOMPARE(StoredUrls(saved), QStringList({"/p1.htm", "/p2.htm", "/p3.htm", "/p4.htm", "/p5.htm"}));
     QCOMPARE(f.state.TotalRecords, 5);
     QCOMPARE(window->statusPanels()->Panel1(), QStringLiteral("【2000.10.10】総ﾚｺｰﾄﾞ数 5件"));
+    // Panel 2 tells the size the file has grown to.
+    QCOMPARE(window->statusPanels()->Panel2(), SaveFileText(saved));
     QCOMPARE(window->allAddressViews, 1);
 
     f.WriteLog(QStringLiteral("b.log"), Lines(f, 4, 7));

@@ -7,6 +7,7 @@
 #include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/state/ApplicationState.h"
 #include "analyzer/state/MainWindowHost.h"
+#include "analyzer/state/SaveFileText.h"
 #include "common/General.h"
 
 namespace quilvo {
@@ -57,6 +58,9 @@ AppendResult LogAppendCommand::Append(const QStringList &files)
     if (result.import.period)
         state.LogPeriod = result.import.period;
     m_main.SetRecordText(RecordCountText(state.LogPeriod, state.TotalRecords));
+    // A saved file has grown: panel 2 tells its new size (a server's panel tells its location).
+    if (state.DataState != DataSource::Server)
+        m_main.SetSaveFileText(SaveFileText(state.DbName));
     return result;
 }
 
