@@ -190,6 +190,8 @@ void LogAppendCommandTest::cancelAddsNothing()
     // The cancel question, then the completion message only when the run went on.
     QCOMPARE(f.prompt.messages.size(), rows ? 2 : 1);
     QVERIFY(window->isEnabled());
+    // The list closed for the run shows the rows again, as they were when the run was given up.
+    QCOMPARE(window->allAddressViews, 1);
 }
 
 // A line that cannot be read, answered Abort: the file keeps nothing of the

@@ -26,16 +26,23 @@ void LogAppendCommand::Run()
     // An open list keeps a cursor on the file, whose read lock the commit would wait for.
     if (!CloseDataWindows(m_main))
         return;
-    RunWithErrorBox(kOpenErrorTitle, [this] {
+    bool ended = false;
+    RunWithErrorBox(kOpenErrorTitle, [this, &ended] {
         const QStringList files = LogOpenCommand::AskForLogs(m_main, kAppendTitle);
-        if (files.isEmpty())
-            return;
-        const AppendResult result = Append(files);
-        if (result.import.outcome != ImportOutcome::Completed)
-            return;
-        ShowMsg(kAppendTitle, AppendSummaryText(result), kInformationOk);
-        m_main.RunAllAddressView();
+        if (!files.isEmpty()) {
+            const AppendResult result = Append(files);
+            if (result.import.outcome == ImportOutcome::Completed)
+                ShowMsg(kAppendTitle, AppendSummaryText(result), kInformationOk);
+        }
+        ended = true;
     });
+    // The rows are shown again, added to or, given up, as they were; after a failure the store may be out of
+    // reach, and its list would only fail again.
+    if (!ended)
+        return;
+    const ApplicationState &state = m_main.state();
+    m_main.SetRecordText(RecordCountText(state.LogPeriod, state.TotalRecords));
+    m_main.RunAllAddressView();
 }
 
 AppendResult LogAppendCommand::Append(const QStringList &files)
