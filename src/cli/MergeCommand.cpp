@@ -3,8 +3,8 @@
 // files into a server's table, or a server's rows into a file, through the stores.
 #include "analyzer/logdb/AppendTarget.h"
 #include "analyzer/logdb/DatabaseMerge.h"
-#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/FileImportTarget.h"
+#include "analyzer/logdb/FileLedger.h"
 #include "analyzer/logdb/LedgerMerge.h"
 #include "analyzer/logdb/MdbFile.h"
 #include "analyzer/logdb/RowSink.h"
@@ -25,25 +25,25 @@ namespace quilvo::cli {
 
 namespace {
 
-const std::string usage =
-    std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
-                "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
-                "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
-                "database open command does: the rows of every file in order, duplicates kept,\n"
-                "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
-                "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
-                "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
-                "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
-                "DB.mdb... in their stored order are added to the server's table WWW (made\n"
-                "where missing) all at once, or none after a failure or an interrupt; or a\n"
-                "server's rows make the file OUT.mdb, indexed as an import makes it. The\n"
-                "inputs' ledgers (what import --append has read) come along with their rows.\n"
-                "  -o, --output OUT.mdb   the database file to make, or a store\n"
-                "  --strict               a file that is not a log database of this analyzer\n"
-                "                         (or cannot be read) fails the merge (exit status 2)\n"
-                "                         instead of being reported and skipped\n"
-                "  --help                 show this text\n") +
-    kStoreUsage + "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
+const std::string usage = std::string("usage: quilvo-cli merge -o OUT.mdb [--strict] DB.mdb...\n"
+                                      "Merges the log databases DB.mdb... (files saved by the analyzer or made by\n"
+                                      "quilvo-cli import) into a new log database OUT.mdb exactly as the analyzer's\n"
+                                      "database open command does: the rows of every file in order, duplicates kept,\n"
+                                      "the three indexes built at the end. One DB.mdb is copied to OUT.mdb after the\n"
+                                      "same check. OUT.mdb is written beside itself as OUT.mdb.part and replaced\n"
+                                      "only on success, keeping its permissions; a read-only OUT.mdb is refused.\n"
+                                      "OUT.mdb and DB.mdb may also be stores: the rows of the files (and servers)\n"
+                                      "DB.mdb... in their stored order are added to the server's table WWW (made\n"
+                                      "where missing) all at once, or none after a failure or an interrupt; or a\n"
+                                      "server's rows make the file OUT.mdb, indexed as an import makes it. The\n"
+                                      "inputs' ledgers (what import --append has read) come along with their rows.\n"
+                                      "  -o, --output OUT.mdb   the database file to make, or a store\n"
+                                      "  --strict               a file that is not a log database of this analyzer\n"
+                                      "                         (or cannot be read) fails the merge (exit status 2)\n"
+                                      "                         instead of being reported and skipped\n"
+                                      "  --help                 show this text\n") +
+                          kStoreUsage +
+                          "Exit status: 0 success, 1 failure, 2 bad usage or an input rejected by --strict.\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -304,8 +304,8 @@ std::optional<std::vector<std::unique_ptr<LogStore>>> OpenWithLedgers(const Merg
         ledger = LedgersOf(*stores);
     } catch (const StepError &error) {
         PrintError(CliErrorText(error.description(), error.number()));
-        status = Fail(QStringLiteral("%1; %2").arg(Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"),
-                                                   unchanged),
+        status = Fail(QStringLiteral("%1; %2").arg(
+                          Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), unchanged),
                       kFailure);
         return std::nullopt;
     }

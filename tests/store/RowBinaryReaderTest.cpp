@@ -126,10 +126,8 @@ void RowBinaryReaderTest::stops()
 // each read at its own width (a wrong one shifts every later field), cut anywhere.
 void RowBinaryReaderTest::unsignedWidths()
 {
-    const std::vector<std::array<quint64, 3>> expected{{0, 0, 0},
-                                                       {~quint64(0), 255, 0xffffffffu},
-                                                       {0x0102030405060708u, 7, 0x01020304u},
-                                                       {1, 1, 1}};
+    const std::vector<std::array<quint64, 3>> expected{
+        {0, 0, 0}, {~quint64(0), 255, 0xffffffffu}, {0x0102030405060708u, 7, 0x01020304u}, {1, 1, 1}};
     std::string bytes;
     for (const auto &row : expected) {
         const size_t widths[] = {8, 1, 4};

@@ -263,10 +263,8 @@ void ServerListTest::cancelledRead()
     QVERIFY(!first.isEmpty());
     QVERIFY(!timedOut.row(0).isEmpty());
     m_server->pause();
-    const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(m_server,
-                                                                              [](ClickHouseServer *server) {
-                                                                                  server->resume();
-                                                                              });
+    const std::unique_ptr<ClickHouseServer, void (*)(ClickHouseServer *)> thaw(
+        m_server, [](ClickHouseServer *server) { server->resume(); });
     QElapsedTimer timer;
     timer.start();
     std::thread canceller([&cancelled] {

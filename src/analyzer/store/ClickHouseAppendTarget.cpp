@@ -83,14 +83,15 @@ void ClickHouseAppendTarget::swapIn(ClickHouseClient &client, const QString &sta
     std::string recordedIds;
     for (const LedgerEntry &entry : m_recorded)
         recordedIds += (recordedIds.empty() ? "" : ", ") + ClickHouseString(entry.id);
-    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns + ") SELECT " + newest +
-                   " FROM " + m_table.qualified(ledger) + " WHERE id NOT IN (" + recordedIds + ") GROUP BY id");
+    client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns + ") SELECT " +
+                   newest + " FROM " + m_table.qualified(ledger) + " WHERE id NOT IN (" + recordedIds +
+                   ") GROUP BY id");
     std::string values;
     for (const LedgerEntry &entry : m_recorded)
         values += (values.empty() ? "" : ", ") + LedgerValues(entry);
     if (!values.empty())
-        client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns + ") VALUES " +
-                       values);
+        client.execute("INSERT INTO " + m_table.qualified(m_ledgerStage) + " (" + kClickHouseLedgerColumns +
+                       ") VALUES " + values);
     m_table.attachPartitions(client, QStringLiteral("WWW"), stage);
     const QString www = QStringLiteral("WWW");
     const QString retired = QString::fromLatin1(kRetiredPrefix) + id;

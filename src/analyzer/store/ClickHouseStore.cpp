@@ -1,13 +1,13 @@
 #include "analyzer/store/ClickHouseStore.h"
-#include "analyzer/store/ClickHouseLedger.h"
 #include "analyzer/logdb/LogSchema.h"
-#include "analyzer/store/ClickHouseCondition.h"
 #include "analyzer/store/ClickHouseAppendTarget.h"
+#include "analyzer/store/ClickHouseCondition.h"
 #include "analyzer/store/ClickHouseImportTarget.h"
+#include "analyzer/store/ClickHouseLedger.h"
+#include "analyzer/store/ClickHouseRows.h"
 #include "analyzer/store/ClickHouseSql.h"
 #include "analyzer/store/ClickHouseTable.h"
 #include "analyzer/store/ClickHouseTallies.h"
-#include "analyzer/store/ClickHouseRows.h"
 #include "common/ErrorReport.h"
 
 namespace quilvo {
@@ -95,10 +95,7 @@ public:
         return std::make_unique<ClickHouseAppendTarget>(m_endpoint, m_cancelCheck);
     }
 
-    Ledger ledger() override
-    {
-        return ReadClickHouseLedger(m_client, m_table);
-    }
+    Ledger ledger() override { return ReadClickHouseLedger(m_client, m_table); }
 
     void setCancelCheck(CancelCheck check) override
     {

@@ -124,8 +124,7 @@ CrossTable ClickHouseTallies::clientUrlTally(const std::string &where)
 
 CrossTable ClickHouseTallies::urlTimeTally(const std::string &where, TimeUnit unit)
 {
-    if (std::optional<CrossTable> table =
-            ClickHouseKeyedCross(m_client, m_from, m_groupKey).urlTimeTally(where, unit))
+    if (std::optional<CrossTable> table = ClickHouseKeyedCross(m_client, m_from, m_groupKey).urlTimeTally(where, unit))
         return std::move(*table);
     return spelledUrlTimeTally(where, unit);
 }
