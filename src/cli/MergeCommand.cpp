@@ -15,6 +15,7 @@
 #include "cli/StoreArgument.h"
 #include "common/ErrorReport.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -231,35 +232,33 @@ std::optional<std::vector<std::unique_ptr<LogStore>>> OpenInputs(const MergeArgu
     return stores;
 }
 
-// The ledgers of the stores put together (skipped stores are null).
-Ledger LedgersOf(const std::vector<std::unique_ptr<LogStore>> &stores)
+// Whether any of the stores keeps a ledger (skipped stores are null).
+bool AnyLedger(const std::vector<std::unique_ptr<LogStore>> &stores)
 {
-    Ledger ledger;
-    for (const std::unique_ptr<LogStore> &store : stores) {
-        if (store) {
-            for (const LedgerEntry &entry : store->ledger())
-                KeepNewer(ledger, entry);
-        }
-    }
-    return ledger;
+    return std::any_of(stores.begin(), stores.end(),
+                       [](const std::unique_ptr<LogStore> &store) { return store && !store->ledger().empty(); });
 }
 
 // Through the stores: the inputs' rows appended to target in order, which
-// makes them the output's when every input was read; beforeRows runs once the
-// target is made. unchanged: what a failure leaves as it was.
+// makes them the output's when every input was read. Each input's ledger is
+// read just before its rows, so that it tells what those rows hold, and the
+// ledgers put together go to keepLedger before the target is finished.
+// unchanged: what a failure leaves as it was.
 int CopyStores(const std::vector<std::unique_ptr<LogStore>> &stores, ImportTarget &target, const QString &unchanged,
-               const std::function<void()> &beforeRows)
+               const std::function<void(const Ledger &)> &keepLedger)
 {
     int merged = 0;
     bool stopped = false;
+    Ledger ledger;
     try {
         target.create();
-        beforeRows();
         {
             const std::unique_ptr<RowSink> sink = target.open();
             for (const std::unique_ptr<LogStore> &store : stores) {
                 if (!store)
                     continue;
+                for (const LedgerEntry &entry : store->ledger())
+                    KeepNewer(ledger, entry);
                 if (!AppendStoreRows(*store, *sink, [] { return !Interrupted(); })) {
                     sink->dropPending();
                     stopped = true;
@@ -276,6 +275,7 @@ int CopyStores(const std::vector<std::unique_ptr<LogStore>> &stores, ImportTarge
                                  unchanged),
                         kFailure);
         }
+        keepLedger(ledger);
         target.finish();
     } catch (const StepError &error) {
         // The sink is gone by now: its pending rows are given up with the target's.
@@ -291,27 +291,6 @@ int CopyStores(const std::vector<std::unique_ptr<LogStore>> &stores, ImportTarge
     return 0;
 }
 
-// The inputs opened and their ledgers read; nullopt with the exit status in status.
-std::optional<std::vector<std::unique_ptr<LogStore>>> OpenWithLedgers(const MergeArguments &arguments,
-                                                                      const std::vector<StoreLocation> &inputs,
-                                                                      const QString &unchanged, Ledger &ledger,
-                                                                      int &status)
-{
-    auto stores = OpenInputs(arguments, inputs, unchanged, status);
-    if (!stores)
-        return std::nullopt;
-    try {
-        ledger = LedgersOf(*stores);
-    } catch (const StepError &error) {
-        PrintError(CliErrorText(error.description(), error.number()));
-        status = Fail(QStringLiteral("%1; %2").arg(
-                          Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), unchanged),
-                      kFailure);
-        return std::nullopt;
-    }
-    return stores;
-}
-
 // Into a server's table WWW, the inputs' ledgers into its ledger with the rows
 // (a cluster keeps no ledger); its rows and period after.
 int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output,
@@ -319,26 +298,34 @@ int MergeIntoServer(const MergeArguments &arguments, const StoreLocation &output
 {
     const QString unchanged = QStringLiteral("nothing added to %1").arg(LocationText(output));
     int status = 0;
-    Ledger ledger;
-    const auto stores = OpenWithLedgers(arguments, inputs, unchanged, ledger, status);
+    const auto stores = OpenInputs(arguments, inputs, unchanged, status);
     if (!stores)
         return status;
     const std::unique_ptr<LogStore> store = OpenInterruptibleStore(output);
     const ClickHouseEndpoint &endpoint = std::get<ClickHouseEndpoint>(output);
     std::unique_ptr<ImportTarget> target;
     AppendTarget *keeper = nullptr;
-    if (!ledger.empty() && endpoint.cluster.isEmpty()) {
-        std::unique_ptr<AppendTarget> append = store->appendTarget();
-        keeper = append.get();
-        target = std::move(append);
-    } else {
-        if (!ledger.empty())
-            PrintError(QStringLiteral("quilvo-cli merge: the inputs' ledgers are not kept on the cluster %1 "
-                                      "(appending to a cluster is not supported)")
-                           .arg(endpoint.cluster));
-        target = store->importTarget();
+    try {
+        if (AnyLedger(*stores)) {
+            if (endpoint.cluster.isEmpty()) {
+                std::unique_ptr<AppendTarget> append = store->appendTarget();
+                keeper = append.get();
+                target = std::move(append);
+            } else {
+                PrintError(QStringLiteral("quilvo-cli merge: the inputs' ledgers are not kept on the cluster %1 "
+                                          "(appending to a cluster is not supported)")
+                               .arg(endpoint.cluster));
+            }
+        }
+    } catch (const StepError &error) {
+        PrintError(CliErrorText(error.description(), error.number()));
+        return Fail(QStringLiteral("%1; %2").arg(
+                        Interrupted() ? QStringLiteral("interrupted") : QStringLiteral("failed"), unchanged),
+                    kFailure);
     }
-    status = CopyStores(*stores, *target, unchanged, [&] {
+    if (!target)
+        target = store->importTarget();
+    status = CopyStores(*stores, *target, unchanged, [keeper](const Ledger &ledger) {
         if (keeper) {
             for (const LedgerEntry &entry : NewerThan(keeper->ledger(), ledger))
                 keeper->record(entry);
@@ -358,17 +345,17 @@ int CopyStoresIntoFile(const MergeArguments &arguments, const std::vector<StoreL
 {
     const QString unchanged = QStringLiteral("%1 not written").arg(arguments.output);
     int status = 0;
-    Ledger ledger;
-    const auto stores = OpenWithLedgers(arguments, inputs, unchanged, ledger, status);
+    const auto stores = OpenInputs(arguments, inputs, unchanged, status);
     if (!stores)
         return status;
     FileImportTarget target(temporary);
-    status = CopyStores(*stores, target, unchanged, [] {});
-    if (status != 0 || ledger.empty())
+    Ledger kept;
+    status = CopyStores(*stores, target, unchanged, [&kept](const Ledger &ledger) { kept = ledger; });
+    if (status != 0 || kept.empty())
         return status;
     try {
         // The file is not the output's yet: the rows and the ledger become it together.
-        WriteFileLedger(temporary, ledger);
+        WriteFileLedger(temporary, kept);
     } catch (const StepError &error) {
         PrintFailure(arguments.output, error.description(), error.number());
         return Fail(QStringLiteral("failed; %1").arg(unchanged), kFailure);
